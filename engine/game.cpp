@@ -1,0 +1,7 @@
+#include "game.h"
+
+namespace zufta {
+
+template class BasicGame<GameView, Platform>;
+
+}  // namespace zufta

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <cstdint>
+
+#include "card.h"
+#include "game_view.h"
+#include "random_source.h"
+
+namespace zufta {
+
+struct GameState {
+  Hand player;
+  Hand computer;
+  std::int32_t ToursCount = 0;
+  std::int32_t PlayerWins = 0;
+  std::int32_t ComputerWinsCount = 0;
+
+  [[nodiscard]] Hand& HandOf(Side side) { return side == Side::Player ? player : computer; }
+  [[nodiscard]] const Hand& HandOf(Side side) const {
+    return side == Side::Player ? player : computer;
+  }
+};
+
+inline constexpr std::int32_t kDrawPauseMs = 10;
+inline constexpr std::int32_t kNextTourPauseMs = 1000;
+inline constexpr std::int32_t kTourWidth = 441;
+
+// Counters are signed 32-bit words that wrap, as a value loaded from a store may sit at a limit.
+[[nodiscard]] constexpr std::int32_t AddWrapping(std::int32_t value, std::int32_t delta) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                   static_cast<std::uint32_t>(delta));
+}
+
+// The tests run in order and the first that holds decides; a score of 22 on two cards is a pair
+// of aces, which beats everything but the other side's pair of aces.
+[[nodiscard]] constexpr Outcome DecideOutcome(std::int32_t player_score, std::int32_t player_cards,
+                                              std::int32_t computer_score,
+                                              std::int32_t computer_cards) {
+  const bool computer_two_aces = computer_cards == 2 && computer_score == 22;
+  if (player_score <= 21 && computer_score < player_score) {
+    return Outcome::PlayerWon;
+  }
+  if (player_score <= 21 && computer_score > 21 && !computer_two_aces) {
+    return Outcome::PlayerWon;
+  }
+  if (player_score == 22 && player_cards == 2 && !(computer_cards == 2 && computer_score >= 22)) {
+    return Outcome::PlayerWon;
+  }
+  if (computer_score <= 21 && player_score < computer_score) {
+    return Outcome::ComputerWon;
+  }
+  if (computer_score <= 21 && player_score > 21) {
+    return Outcome::ComputerWon;
+  }
+  if (computer_two_aces && !(player_cards == 2 && player_score >= 22)) {
+    return Outcome::ComputerWon;
+  }
+  return Outcome::Tie;
+}
+
+// The rules of a tour. View and Clock are GameView and Platform for the window; the simulator
+// instantiates it with its own final classes so that the effects cost nothing in its hot loop.
+template <class View, class Clock>
+class BasicGame {
+ public:
+  BasicGame(View& view, Clock& platform) : view_(view), platform_(platform) {}
+
+  // Start-up order: seed, fresh hands, the store's load, the first tour. `load` runs while the
+  // counters are still 0 and may replace them.
+  template <class Load>
+  void StartUp(Load&& load) {
+    SeedRandom();
+    state_.player = Hand{};
+    state_.computer = Hand{};
+    load();
+    NewTour();
+  }
+
+  void SeedRandom() { zufta::SeedRandom(random_, static_cast<std::uint32_t>(platform_.Time())); }
+
+  // Redraws while the candidate is in either hand; every attempt pauses, the first one too.
+  Card DrawCard(Side side) {
+    Card candidate = CandidateOf(NextRandom(random_));
+    for (;;) {
+      const bool refused = state_.player.Holds(candidate) || state_.computer.Holds(candidate);
+      platform_.Sleep(kDrawPauseMs);
+      if (!refused) {
+        break;
+      }
+      candidate = CandidateOf(NextRandom(random_));
+    }
+    state_.HandOf(side).Append(candidate);
+    return candidate;
+  }
+
+  void NewTour() {
+    state_.ToursCount = AddWrapping(state_.ToursCount, 1);
+    view_.EnableAction(UserAction::NextTour, false);
+    view_.EnableAction(UserAction::Take, true);
+    view_.EnableAction(UserAction::Pass, false);
+    state_.player.Clear();
+    state_.computer.Clear();
+    view_.SetWidth(kTourWidth);
+    view_.Refresh();
+    view_.UpdateLabels(state_);
+  }
+
+  void TakeCard() {
+    if (Score(state_.player) >= 21) {
+      return;
+    }
+    do {
+      const Card card = DrawCard(Side::Player);
+      view_.PaintCard(card, state_.player.count - 1, Side::Player);
+    } while (state_.player.count < 2);
+    view_.EnableAction(UserAction::Pass, true);
+    view_.WidenWindow(Side::Player);
+    if (Score(state_.player) >= 21 && view_.Checked(Option::AMC)) {
+      view_.ClickPass();
+    }
+    view_.UpdateLabels(state_);
+  }
+
+  void PassMove() {
+    view_.EnableAction(UserAction::Pass, false);
+    view_.EnableAction(UserAction::Take, false);
+    ComputerTurn();
+    const Outcome outcome = DecideOutcome(Score(state_.player), state_.player.count,
+                                          Score(state_.computer), state_.computer.count);
+    if (view_.Checked(Option::SM)) {
+      view_.ShowOutcome(outcome);
+    }
+    if (outcome == Outcome::PlayerWon) {
+      state_.PlayerWins = AddWrapping(state_.PlayerWins, 1);
+    } else if (outcome == Outcome::ComputerWon) {
+      state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, 1);
+    }
+    view_.EnableAction(UserAction::NextTour, true);
+    if (view_.Checked(Option::ATC)) {
+      view_.Refresh();
+      platform_.Sleep(kNextTourPauseMs);
+      NewTour();
+    }
+  }
+
+  // Plays against the player's final score, which it sees; it always draws at least once.
+  void ComputerTurn() {
+    for (;;) {
+      do {
+        const Card card = DrawCard(Side::Computer);
+        view_.PaintCard(card, state_.computer.count - 1, Side::Computer);
+      } while (state_.computer.count < 2);
+      view_.WidenWindow(Side::Computer);
+      view_.UpdateLabels(state_);
+      const std::int32_t player = Score(state_.player);
+      const std::int32_t computer = Score(state_.computer);
+      if (computer >= 21 || player < computer || (player == computer && computer > 17) ||
+          player > 21) {
+        return;
+      }
+    }
+  }
+
+  [[nodiscard]] GameState& State() { return state_; }
+  [[nodiscard]] const GameState& State() const { return state_; }
+  [[nodiscard]] RandomState& Random() { return random_; }
+
+ private:
+  View& view_;
+  Clock& platform_;
+  GameState state_;
+  RandomState random_;
+};
+
+using Game = BasicGame<GameView, Platform>;
+extern template class BasicGame<GameView, Platform>;
+
+}  // namespace zufta

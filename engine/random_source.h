@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zufta {
+
+// Subtractive lagged Fibonacci generator: X[n] = X[n-24] - X[n-55] mod 2^32. All arithmetic is
+// on unsigned words so that it wraps; outputs are read as signed only at the interface.
+struct RandomState {
+  std::array<std::uint32_t, 55> table{};
+  std::int32_t j = 0;   // entry the next call reads; runs down and wraps from 0 to 54
+  std::int32_t k = 31;  // offset from j to the entry overwritten; 31 or -24, j + k in 0..54
+};
+
+// Fills the table from t, the low 32 bits of the calendar clock in seconds.
+void SeedRandom(RandomState& state, std::uint32_t t);
+
+[[nodiscard]] inline std::int32_t NextRandom(RandomState& state) {
+  auto& table = state.table;
+  const std::uint32_t r = table[static_cast<std::size_t>(state.j)] -
+                          table[static_cast<std::size_t>(state.j + state.k)];
+  table[static_cast<std::size_t>(state.j + state.k)] = r;
+  --state.j;
+  if (state.j < 0) {
+    state.j = 54;
+    state.k -= 55;
+  }
+  if (state.j + state.k < 0) {
+    state.k += 55;
+  }
+  return static_cast<std::int32_t>(r);
+}
+
+// The candidate a generator output stands for: the output read as unsigned, modulo 36. No
+// correction for the four extra values that 2^32 leaves to the cards 0..3.
+[[nodiscard]] constexpr std::int32_t CandidateOf(std::int32_t output) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(output) % 36U);
+}
+
+}  // namespace zufta

@@ -1,0 +1,149 @@
+#include "trace.h"
+
+#include <array>
+
+#include "game.h"
+
+namespace zufta::tools {
+namespace {
+
+const char* ActionName(UserAction action) {
+  switch (action) {
+    case UserAction::Take:
+      return "Take";
+    case UserAction::Pass:
+      return "Pass";
+    case UserAction::NextTour:
+      return "NextTour";
+  }
+  return "";
+}
+
+const char* SideName(Side side) { return side == Side::Player ? "player" : "computer"; }
+
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::PlayerWon:
+      return "PlayerWon";
+    case Outcome::ComputerWon:
+      return "ComputerWon";
+    case Outcome::Tie:
+      return "Tie";
+  }
+  return "";
+}
+
+// Stands in for the window: prints each effect and keeps what a window would keep, the enabled
+// states and the check marks, so that an unavailable action does nothing.
+class TraceView final : public GameView, public Platform {
+ public:
+  TraceView(std::ostream& out, std::uint32_t seed, const TraceOptions& options)
+      : out_(out), seed_(seed), checked_{options.amc, options.atc, options.sm} {}
+
+  void Attach(Game* game) { game_ = game; }
+
+  [[nodiscard]] bool Enabled(UserAction action) const { return enabled_[Index(action)]; }
+  void Toggle(Option option) { checked_[Index(option)] = !checked_[Index(option)]; }
+
+  void EnableAction(UserAction action, bool on) override {
+    enabled_[Index(action)] = on;
+    out_ << R"({"effect":"EnableAction","action":")" << ActionName(action)
+         << R"(","on":)" << (on ? "true" : "false") << "}\n";
+  }
+  void PaintCard(Card card, std::int32_t slot, Side side) override {
+    out_ << R"({"effect":"PaintCard","card":)" << card << R"(,"slot":)" << slot
+         << R"(,"side":")" << SideName(side) << "\"}\n";
+  }
+  void WidenWindow(Side side) override {
+    out_ << R"({"effect":"WidenWindow","side":")" << SideName(side) << "\"}\n";
+  }
+  void UpdateLabels(const GameState& state) override {
+    out_ << R"({"effect":"UpdateLabels","YS":)" << Score(state.player) << R"(,"CS":)"
+         << Score(state.computer) << R"(,"TP":)" << state.ToursCount << R"(,"YW":)"
+         << state.PlayerWins << R"(,"CW":)" << state.ComputerWinsCount << "}\n";
+  }
+  void ShowOutcome(Outcome outcome) override {
+    out_ << R"({"effect":"ShowOutcome","outcome":")" << OutcomeName(outcome) << "\"}\n";
+  }
+  [[nodiscard]] bool Checked(Option option) const override { return checked_[Index(option)]; }
+  void SetWidth(std::int32_t width) override {
+    out_ << R"({"effect":"SetWidth","width":)" << width << "}\n";
+  }
+  void Refresh() override { out_ << R"({"effect":"Refresh"})" << '\n'; }
+  void ClickPass() override {
+    // A click of a disabled button does nothing; the rules enable it just before they click.
+    if (Enabled(UserAction::Pass)) {
+      game_->PassMove();
+    }
+  }
+
+  [[nodiscard]] std::int64_t Time() override { return seed_; }
+  void Sleep(std::int32_t milliseconds) override {
+    out_ << R"({"effect":"Sleep","ms":)" << milliseconds << "}\n";
+  }
+
+ private:
+  template <class E>
+  static std::size_t Index(E e) {
+    return static_cast<std::size_t>(e);
+  }
+
+  std::ostream& out_;
+  std::uint32_t seed_;
+  Game* game_ = nullptr;
+  std::array<bool, 3> checked_;
+  std::array<bool, 3> enabled_{true, false, false};
+};
+
+}  // namespace
+
+void RunTrace(const TraceOptions& options, std::ostream& out) {
+  TraceView view(out, options.seed, options);
+  Game game(view, view);
+  view.Attach(&game);
+
+  game.StartUp([&] {
+    if (!options.load) {
+      return;
+    }
+    // A store that could be opened: its counters replace the zeros, the options it holds are
+    // the check marks given on the command line, and the tour about to start takes its number.
+    GameState& state = game.State();
+    state.ToursCount = (*options.load)[0];
+    state.PlayerWins = (*options.load)[1];
+    state.ComputerWinsCount = (*options.load)[2];
+    state.ToursCount = AddWrapping(state.ToursCount, -1);
+    view.UpdateLabels(state);
+  });
+
+  for (const TraceAction action : options.actions) {
+    switch (action) {
+      case TraceAction::Take:
+        if (view.Enabled(UserAction::Take)) {
+          game.TakeCard();
+        }
+        break;
+      case TraceAction::Pass:
+        if (view.Enabled(UserAction::Pass)) {
+          game.PassMove();
+        }
+        break;
+      case TraceAction::Next:
+        if (view.Enabled(UserAction::NextTour)) {
+          game.NewTour();
+        }
+        break;
+      case TraceAction::ToggleAMC:
+        view.Toggle(Option::AMC);
+        break;
+      case TraceAction::ToggleATC:
+        view.Toggle(Option::ATC);
+        break;
+      case TraceAction::ToggleSM:
+        view.Toggle(Option::SM);
+        break;
+    }
+  }
+}
+
+}  // namespace zufta::tools
