@@ -1,0 +1,283 @@
+// The real main window, offscreen, driven by clicks and shortcuts.
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QTest>
+#include <QWindow>
+
+#include "application.h"
+#include "window_fixture.h"
+
+using zufta::Card;
+using zufta::Option;
+using zufta::testing::BoxDismisser;
+using zufta::testing::ShownWindow;
+using zufta::window::TMainWindow;
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startUpLeavesOnlyTakeAvailable();
+  void mainWindowIsSetBeforeTheConstructorBody();
+  void shortcutsFollowTheirMenuItems_data();
+  void shortcutsFollowTheirMenuItems();
+  void optionItemsFlipOnlyTheirOwnMark();
+  void messagesCanBeSwitchedOff();
+  void counterChangesOnlyAfterTheBoxIsDismissed();
+  void negativeCounterShowsAMinusSign();
+  void aboutBoxShowsAuthorAndVersion();
+  void closingAlwaysClosesTheWindow_data();
+  void closingAlwaysClosesTheWindow();
+  void exceptionInAHandlerIsShownAndTheLoopGoesOn();
+  void windowDescriptionGeometry();
+};
+
+namespace {
+
+void ExpectAvailability(TMainWindow& w, bool take, bool pass, bool next) {
+  QCOMPARE(w.TC->isEnabled(), take);
+  QCOMPARE(w.TCM->isEnabled(), take);
+  QCOMPARE(w.NM->isEnabled(), pass);
+  QCOMPARE(w.NMM->isEnabled(), pass);
+  QCOMPARE(w.NT->isEnabled(), next);
+  QCOMPARE(w.NTM->isEnabled(), next);
+}
+
+}  // namespace
+
+void MainWindowTest::startUpLeavesOnlyTakeAvailable() {
+  ShownWindow s;
+  ExpectAvailability(*s.window, true, false, false);
+  QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
+  QCOMPARE(s.window->YW->text(), QStringLiteral("0"));
+  QCOMPARE(s.window->CW->text(), QStringLiteral("0"));
+  QVERIFY(s.window->AMC->Checked());
+  QVERIFY(!s.window->ATC->Checked());
+  QVERIFY(s.window->SM->Checked());
+  QCOMPARE(s.window->windowTitle(), QString::fromUtf8("Карточная игра \"Зуфта\""));
+  QVERIFY(s.platform.sleeps.empty());
+}
+
+void MainWindowTest::mainWindowIsSetBeforeTheConstructorBody() {
+  ShownWindow s;
+  QCOMPARE(zufta::window::MainWindow, s.window.get());
+  QCOMPARE(zufta::window::VersionText, QStringLiteral("1.12"));
+}
+
+// Each row: the state to reach by clicks, the shortcut, and whether it acts.
+void MainWindowTest::shortcutsFollowTheirMenuItems_data() {
+  QTest::addColumn<int>("takesFirst");
+  QTest::addColumn<bool>("passFirst");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("playerCards");
+  QTest::addColumn<int>("computerCards");
+  QTest::addColumn<int>("tours");
+  QTest::newRow("take at start deals two") << 0 << false << int(Qt::Key_T) << 2 << 0 << 1;
+  QTest::newRow("pass at start does nothing") << 0 << false << int(Qt::Key_C) << 0 << 0 << 1;
+  QTest::newRow("next tour at start does nothing") << 0 << false << int(Qt::Key_N) << 0 << 0 << 1;
+  QTest::newRow("pass in the player's turn passes") << 1 << false << int(Qt::Key_C) << 2 << 2 << 1;
+  QTest::newRow("next tour in the player's turn does nothing")
+      << 1 << false << int(Qt::Key_N) << 2 << 0 << 1;
+  QTest::newRow("take in the finished state does nothing")
+      << 1 << true << int(Qt::Key_T) << 2 << 2 << 1;
+  QTest::newRow("next tour in the finished state starts one")
+      << 1 << true << int(Qt::Key_N) << 0 << 0 << 2;
+}
+
+void MainWindowTest::shortcutsFollowTheirMenuItems() {
+  QFETCH(int, takesFirst);
+  QFETCH(bool, passFirst);
+  QFETCH(int, key);
+  QFETCH(int, playerCards);
+  QFETCH(int, computerCards);
+  QFETCH(int, tours);
+  ShownWindow s;
+  s.window->SM->SetChecked(false);
+  s.Stack({4, 3, 13, 12});  // player 19, computer 19: one pass, a tie
+  for (int i = 0; i < takesFirst; ++i) {
+    QTest::mouseClick(s.window->TC, Qt::LeftButton);
+  }
+  if (passFirst) {
+    QTest::mouseClick(s.window->NM, Qt::LeftButton);
+  }
+  QTest::keyClick(s.window.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+  QCOMPARE(s.State().player.count, playerCards);
+  QCOMPARE(s.State().computer.count, computerCards);
+  QCOMPARE(s.State().ToursCount, tours);
+}
+
+void MainWindowTest::optionItemsFlipOnlyTheirOwnMark() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  w.AMC->trigger();
+  QVERIFY(!w.AMC->Checked());
+  w.AMC->trigger();
+  QVERIFY(w.AMC->Checked());
+  w.ATC->trigger();
+  QVERIFY(w.ATC->Checked());
+  QVERIFY(w.AMC->Checked());
+  QVERIFY(w.SM->Checked());
+  // The same through the open menu, with a real click on the item.
+  w.N7->popup(w.mapToGlobal(QPoint(0, 0)));
+  QVERIFY(QTest::qWaitForWindowExposed(w.N7));
+  QTest::mouseClick(w.N7, Qt::LeftButton, {}, w.N7->actionGeometry(w.SM).center());
+  QVERIFY(!w.SM->Checked());
+  QVERIFY(w.ATC->Checked());
+}
+
+void MainWindowTest::messagesCanBeSwitchedOff() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  s.window->SM->trigger();
+  s.Stack({4, 13, 0, 9, 1, 7});  // player 20; computer 12, 19, 23: the player wins
+  QTest::mouseClick(s.window->TC, Qt::LeftButton);
+  QTest::mouseClick(s.window->NM, Qt::LeftButton);
+  QVERIFY(boxes.seen.empty());
+  QCOMPARE(s.State().PlayerWins, 1);
+  // The labels keep the old count until the next tour starts.
+  QCOMPARE(s.window->YW->text(), QStringLiteral("0"));
+  QTest::mouseClick(s.window->NT, Qt::LeftButton);
+  QCOMPARE(s.window->YW->text(), QStringLiteral("1"));
+}
+
+void MainWindowTest::counterChangesOnlyAfterTheBoxIsDismissed() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  int wins_while_shown = -1;
+  bool repainted_behind = false;
+  boxes.on_box = [&] {
+    wins_while_shown = s.State().ComputerWinsCount;
+    // The table still repaints behind the modal box.
+    s.window->Client()->ResetMaxPaintDepth();
+    s.window->Client()->repaint();
+    repainted_behind = s.window->Client()->MaxPaintDepth() == 2;
+  };
+  s.Stack({0, 3, 4, 9});  // player 15, computer 16
+  QTest::mouseClick(s.window->TC, Qt::LeftButton);
+  QTest::mouseClick(s.window->NM, Qt::LeftButton);
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(boxes.seen[0].text, QString::fromUtf8("Увы, но вы проиграли!"));
+  QCOMPARE(boxes.seen[0].caption, QString::fromUtf8("Результат"));
+  QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
+  QCOMPARE(boxes.seen[0].buttons, 1);
+  QCOMPARE(wins_while_shown, 0);
+  QCOMPARE(s.State().ComputerWinsCount, 1);
+  QVERIFY(repainted_behind);
+}
+
+void MainWindowTest::negativeCounterShowsAMinusSign() {
+  ShownWindow s;
+  s.window->Engine().State().ComputerWinsCount = -1;
+  s.window->Engine().State().PlayerWins = INT32_MIN;
+  s.window->UpdateLabels(s.State());
+  QCOMPARE(s.window->CW->text(), QStringLiteral("-1"));
+  QCOMPARE(s.window->YW->text(), QStringLiteral("-2147483648"));
+  QCOMPARE(s.window->CW->x(), (525 - s.window->CW->width()) / 2);
+}
+
+void MainWindowTest::aboutBoxShowsAuthorAndVersion() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  s.window->N3->trigger();
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(boxes.seen[0].text, QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - 1.12"));
+  QCOMPARE(boxes.seen[0].caption, QString::fromUtf8("О программе"));
+  QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
+}
+
+void MainWindowTest::closingAlwaysClosesTheWindow_data() {
+  QTest::addColumn<int>("how");
+  QTest::newRow("close box") << 0;
+  QTest::newRow("menu item Exit") << 1;
+  QTest::newRow("Ctrl+X") << 2;
+}
+
+void MainWindowTest::closingAlwaysClosesTheWindow() {
+  QFETCH(int, how);
+  ShownWindow s;
+  QTest::mouseClick(s.window->TC, Qt::LeftButton);  // mid-tour
+  if (how == 0) {
+    s.window->windowHandle()->close();
+  } else if (how == 1) {
+    s.window->EX->trigger();
+  } else {
+    QTest::keyClick(s.window.get(), Qt::Key_X, Qt::ControlModifier);
+  }
+  QVERIFY(!s.window->isVisible());
+}
+
+void MainWindowTest::exceptionInAHandlerIsShownAndTheLoopGoesOn() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  QPushButton thrower(QStringLiteral("throw"));
+  QObject::connect(&thrower, &QPushButton::clicked, [] { throw std::runtime_error("broken"); });
+  thrower.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&thrower));
+  QTest::mouseClick(&thrower, Qt::LeftButton);
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(boxes.seen[0].text, QStringLiteral("broken"));
+  QCOMPARE(boxes.seen[0].caption, QGuiApplication::applicationDisplayName());
+  QTest::mouseClick(s.window->TC, Qt::LeftButton);
+  QCOMPARE(s.State().player.count, 2);
+}
+
+// The window description's fixed values and the layout at the tour width, on the real
+// controls with the real fonts.
+void MainWindowTest::windowDescriptionGeometry() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QCOMPARE(w.Client()->size(), QSize(433, 425));
+  QCOMPARE(w.Form::Width(), 441);
+  QCOMPARE(w.InfoBar->geometry(), QRect(0, 406, 433, 19));
+  QCOMPARE(w.Info->geometry(), QRect(2, 355, 428, 50));
+  QCOMPARE(w.HLine->geometry(), QRect(3, 380, 284, 2));
+  QCOMPARE(w.TC->geometry(), QRect(158, 326, 86, 25));
+  QCOMPARE(w.NM->geometry(), QRect(249, 326, 86, 25));
+  QCOMPARE(w.NT->geometry(), QRect(340, 326, 91, 25));
+  QCOMPARE(w.CL->pos(), QPoint(340, 5));
+  QCOMPARE(w.Label1->pos(), QPoint(5, 5));
+  QCOMPARE(w.Label2->pos(), QPoint(5, 175));
+  QCOMPARE(w.UScores->y(), 361);
+  QCOMPARE(w.CScores->y(), 386);
+  QCOMPARE(w.YS->pos(), QPoint(128, 361));
+  QCOMPARE(w.CW->pos(), QPoint(258, 386));
+  QCOMPARE(w.VL1->geometry(), QRect(110, 356, 2, 48));
+  QCOMPARE(w.VL4->geometry(), QRect(285, 356, 2, 50));
+  QCOMPARE(w.TTP->geometry(), QRect(295, 372, 116, 16));
+  QCOMPARE(w.TP->pos(), QPoint(415, 372));
+  QCOMPARE(w.YS->size(), QSize(9, 16));
+  QCOMPARE(w.UScores->height(), 13);
+  QCOMPARE(w.TC->text(), QString::fromUtf8("Взять карту"));
+  QCOMPARE(w.TCM->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+  QCOMPARE(w.NMM->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+  QCOMPARE(w.NTM->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+  QCOMPARE(w.EX->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+  // Keyboard focus moves TC -> NM -> NT among the enabled buttons, and round again.
+  w.EnableAction(zufta::UserAction::Pass, true);
+  w.EnableAction(zufta::UserAction::NextTour, true);
+  w.TC->setFocus();
+  for (QWidget* next : {static_cast<QWidget*>(w.NM), static_cast<QWidget*>(w.NT),
+                        static_cast<QWidget*>(w.TC)}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+  const QList<QAction*> game = w.N1->actions();
+  QCOMPARE(game.size(), 5);
+  QCOMPARE(game[0], w.TCM);
+  QCOMPARE(game[1], w.NMM);
+  QCOMPARE(game[2], w.NTM);
+  QVERIFY(game[3]->isSeparator());
+  QCOMPARE(game[4], w.EX);
+}
+
+int main(int argc, char** argv) {
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  zufta::window::Application app(argc, argv);
+  QGuiApplication::setApplicationDisplayName(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"

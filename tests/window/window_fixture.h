@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "main_window.h"
+
+namespace zufta::testing {
+
+// The platform of a test: a fixed clock and pauses that are recorded, never waited for.
+class RecordingPlatform final : public Platform {
+ public:
+  std::int64_t clock = 1000000000;
+  std::vector<std::int32_t> sleeps;
+  [[nodiscard]] std::int64_t Time() override { return clock; }
+  void Sleep(std::int32_t milliseconds) override { sleeps.push_back(milliseconds); }
+};
+
+// What a message box showed before the test dismissed it through its own OK button.
+struct SeenBox {
+  QString text;
+  QString caption;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+// Watches for application-modal message boxes and presses their OK button, as a user would.
+// `on_box` runs while the box is still up.
+class BoxDismisser {
+ public:
+  BoxDismisser() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  std::vector<SeenBox> seen;
+  std::function<void()> on_box;
+
+ private:
+  void Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) {
+      return;
+    }
+    seen.push_back({box->text(), box->windowTitle(), box->icon(),
+                    static_cast<int>(box->buttons().size())});
+    if (on_box) {
+      on_box();
+    }
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  }
+  QTimer timer_;
+};
+
+// A shown main window on a recording platform, with a deck stacked by the test.
+struct ShownWindow {
+  RecordingPlatform platform;
+  std::unique_ptr<window::TMainWindow> window;
+  bool exposed = false;
+
+  ShownWindow() {
+    window = std::make_unique<window::TMainWindow>(platform);
+    window->show();
+    window->activateWindow();
+    exposed = QTest::qWaitForWindowExposed(window.get());
+    QApplication::processEvents();
+  }
+  void Stack(const std::vector<Card>& cards) { StackDeck(window->Engine().Random(), cards); }
+  [[nodiscard]] const GameState& State() const { return window->Engine().State(); }
+};
+
+}  // namespace zufta::testing

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+
+namespace zufta::window {
+
+enum class MessageIcon { Information, Question, Error };
+
+// Modal, one OK button, owned by the application's main window; returns once dismissed.
+void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
+
+// The exception display: the exception's text in a message box under the application's title.
+void ShowException(const std::exception& error);
+
+// The application object. Handlers run inside Qt's event delivery, and an exception must never
+// unwind through it: the one place where events are delivered catches and shows it, and the
+// event loop goes on.
+class Application : public QApplication {
+ public:
+  Application(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace zufta::window

@@ -1,0 +1,98 @@
+#include "controls.h"
+
+#include <QPainter>
+#include <QtMath>
+
+namespace zufta::window {
+
+Label::Label(QWidget* parent) : Control<QLabel>(parent) {
+  setAutoFillBackground(false);
+  setMargin(0);
+  setIndent(0);
+  setContentsMargins(0, 0, 0, 0);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setTextFormat(Qt::PlainText);
+}
+
+void Label::SetCaption(const QString& text) {
+  setText(text);
+  FitToText();
+}
+
+void Label::SetFontAndColor(const QFont& font, const QColor& color) {
+  setFont(font);
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, color);
+  setPalette(p);
+  FitToText();
+}
+
+void Label::FitToText() {
+  // The text's advance, and the face's full height (ascent and descent) rounded up, as the
+  // old toolkit measured text.
+  const QFontMetrics metrics(font());
+  const QFontMetricsF exact(font());
+  resize(metrics.horizontalAdvance(text()), qCeil(exact.height()));
+}
+
+Bevel::Bevel(QWidget* parent, Shape shape) : Control<QWidget>(parent), shape_(shape) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Bevel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor shadow = palette().color(QPalette::Dark);
+  const QColor light = palette().color(QPalette::Light);
+  const int r = width() - 1;
+  const int b = height() - 1;
+  if (shape_ == Shape::BottomLine) {
+    p.setPen(shadow);
+    p.drawLine(0, b - 1, r, b - 1);
+    p.setPen(light);
+    p.drawLine(0, b, r, b);
+    return;
+  }
+  // Dark on the top and left edges, light on the bottom and right: the frame looks pressed in.
+  p.setPen(shadow);
+  p.drawLine(0, 0, r, 0);
+  p.drawLine(0, 0, 0, b);
+  p.setPen(light);
+  p.drawLine(r, 0, r, b);
+  p.drawLine(0, b, r, b);
+}
+
+Button::Button(QWidget* parent) : Control<QPushButton>(parent) {
+  setAutoDefault(false);
+  setDefault(false);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+StatusBar::StatusBar(QWidget* parent) : Control<QStatusBar>(parent) {
+  setSizeGripEnabled(false);
+  setFocusPolicy(Qt::NoFocus);
+}
+
+void StatusBar::AlignToBottom() {
+  const QWidget* parent = parentWidget();
+  setGeometry(0, parent->height() - height(), parent->width(), height());
+}
+
+MenuItem::MenuItem(const QString& caption, QObject* parent) : QAction(caption, parent) {
+  connect(this, &QAction::triggered, this, [this] {
+    if (isCheckable()) {
+      setChecked(!isChecked());
+    }
+    emit Click(this);
+  });
+}
+
+void MenuItem::SetStoredShortcut(int stored) {
+  constexpr int kCtrl = 16384;
+  QKeyCombination combination(static_cast<Qt::Key>(stored % kCtrl));
+  if (stored >= kCtrl) {
+    combination = QKeyCombination(Qt::ControlModifier, static_cast<Qt::Key>(stored - kCtrl));
+  }
+  setShortcut(QKeySequence(combination));
+}
+
+}  // namespace zufta::window

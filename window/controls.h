@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <cstdint>
+
+#include "table_layout.h"
+
+// The controls of the old toolkit on top of Qt widgets: Left/Top/Width/Height that move the
+// widget at once, labels that size themselves to their text, sunken bevels, and menu items
+// that never check themselves.
+namespace zufta::window {
+
+template <class Widget>
+class Control : public Widget {
+ public:
+  using Widget::Widget;
+
+  [[nodiscard]] std::int32_t Left() const { return this->x(); }
+  [[nodiscard]] std::int32_t Top() const { return this->y(); }
+  [[nodiscard]] std::int32_t Width() const { return this->width(); }
+  [[nodiscard]] std::int32_t Height() const { return this->height(); }
+  void SetLeft(std::int32_t v) { this->move(v, this->y()); }
+  void SetTop(std::int32_t v) { this->move(this->x(), v); }
+  void SetWidth(std::int32_t v) { this->resize(v, this->height()); }
+  void SetHeight(std::int32_t v) { this->resize(this->width(), v); }
+  void SetBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    this->setGeometry(left, top, width, height);
+  }
+
+  [[nodiscard]] Rect Bounds() const { return {Left(), Top(), Width(), Height()}; }
+  // Moves only what changed, so an unchanged control is not repainted for nothing.
+  void SetBoundsFrom(const Rect& r) {
+    if (r != Bounds()) {
+      SetBounds(r.Left, r.Top, r.Width, r.Height);
+    }
+  }
+};
+
+// A text label whose size follows its text at once, as the layout re-centres right after a
+// change. It is not opaque: the window beneath repaints with it, the way a windowless label
+// of the old toolkit made its parent paint.
+class Label : public Control<QLabel> {
+ public:
+  explicit Label(QWidget* parent);
+  void SetCaption(const QString& text);
+  [[nodiscard]] QString Caption() const { return text(); }
+  void SetFontAndColor(const QFont& font, const QColor& color);
+
+ private:
+  void FitToText();
+};
+
+// A sunken frame: a whole box outline, or a groove along the bottom edge only.
+class Bevel : public Control<QWidget> {
+ public:
+  enum class Shape { Box, BottomLine };
+  Bevel(QWidget* parent, Shape shape);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Shape shape_;
+};
+
+class Button : public Control<QPushButton> {
+ public:
+  explicit Button(QWidget* parent);
+  // Runs the click handler before it returns, as a user's click would; does nothing while
+  // the button is disabled.
+  void Click() { click(); }
+};
+
+// The status bar stays at the bottom of its parent, full width; nothing writes to it.
+class StatusBar : public Control<QStatusBar> {
+ public:
+  explicit StatusBar(QWidget* parent);
+  void AlignToBottom();
+};
+
+// A menu item whose check mark changes only when code sets it. Qt flips a checkable action
+// before its handlers run; the item undoes that, so a click handler that toggles the mark
+// leaves it flipped exactly once.
+class MenuItem : public QAction {
+  Q_OBJECT
+
+ public:
+  MenuItem(const QString& caption, QObject* parent);
+  [[nodiscard]] bool Checked() const { return isChecked(); }
+  void SetChecked(bool on) { setChecked(on); }
+  [[nodiscard]] bool Enabled() const { return isEnabled(); }
+  void SetEnabled(bool on) { setEnabled(on); }
+  // Shortcuts are stored as the key's code plus 16384 for Ctrl.
+  void SetStoredShortcut(int stored);
+
+ signals:
+  void Click(MenuItem* sender);
+};
+
+}  // namespace zufta::window

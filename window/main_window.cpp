@@ -1,0 +1,265 @@
+#include "main_window.h"
+
+#include <QActionGroup>
+
+#include "application.h"
+#include "fonts.h"
+
+namespace zufta::window {
+
+TMainWindow* MainWindow = nullptr;
+const QString VersionText = QStringLiteral("1.12");
+
+namespace detail {
+MainWindowRegistration::MainWindowRegistration(TMainWindow* window) { MainWindow = window; }
+}  // namespace detail
+
+namespace {
+
+// The window description at 96 pixels per inch.
+constexpr std::int32_t kLeft = 255;
+constexpr std::int32_t kTop = 127;
+constexpr std::int32_t kClientWidth = 433;
+constexpr std::int32_t kClientHeight = 425;
+
+// Menu icons by index in IL.
+enum Icon { kIconExit, kIconAbout, kIconClock, kIconTypewriter, kIconBulb, kIconCalendar,
+            kIconCogs, kIconHand };
+
+// Stored shortcuts: the key's code plus 16384 for Ctrl.
+constexpr int kCtrlT = 16468;
+constexpr int kCtrlC = 16451;
+constexpr int kCtrlN = 16462;
+constexpr int kCtrlX = 16472;
+
+Label* MakeLabel(QWidget* parent, const char* caption, std::int32_t left, std::int32_t top,
+                 const QFont& font, const QColor& color) {
+  auto* label = new Label(parent);
+  label->SetFontAndColor(font, color);
+  label->SetCaption(QString::fromUtf8(caption));
+  label->move(left, top);
+  return label;
+}
+
+Bevel* MakeBevel(QWidget* parent, Bevel::Shape shape, std::int32_t left, std::int32_t top,
+                 std::int32_t width, std::int32_t height) {
+  auto* bevel = new Bevel(parent, shape);
+  bevel->SetBounds(left, top, width, height);
+  return bevel;
+}
+
+Button* MakeButton(QWidget* parent, const char* caption, std::int32_t left, std::int32_t top,
+                   std::int32_t width, bool enabled) {
+  auto* button = new Button(parent);
+  button->setText(QString::fromUtf8(caption));
+  button->SetBounds(left, top, width, 25);
+  button->setEnabled(enabled);
+  return button;
+}
+
+}  // namespace
+
+TMainWindow::TMainWindow(Platform& platform)
+    : detail::MainWindowRegistration(this), game_(*this, platform) {
+  CreateComponents();
+  game_.StartUp([this] { /* the store fills this in */ });
+}
+
+TMainWindow::~TMainWindow() {
+  if (MainWindow == this) {
+    MainWindow = nullptr;
+  }
+}
+
+void TMainWindow::CreateComponents() {
+  LoadEmbeddedFonts();
+  setWindowTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  setWindowIcon(ApplicationIcon());
+  const QFont window_font = WindowFont();
+  setFont(window_font);
+  QWidget* client = Client();
+  client->setFont(window_font);
+  const QColor text = palette().color(QPalette::WindowText);
+  const QFont teal_font = window_font;
+  const QFont bold = BoldNumberFont();
+
+  Cards = MakeCards(devicePixelRatioF());
+  IL = MakeMenuIcons(devicePixelRatioF());
+
+  // Created in the description's order: where drawn controls overlap, the later lies on top.
+  Info = MakeBevel(client, Bevel::Shape::Box, 2, 372, 429, 50);
+  Label1 = MakeLabel(client, "Вы:", 5, 5, window_font, text);
+  Label2 = MakeLabel(client, "Компьютер:", 5, 175, window_font, text);
+  HLine = MakeBevel(client, Bevel::Shape::BottomLine, 3, 400, 278, 2);
+  UScores = MakeLabel(client, "Ваши очки:", 5, 382, teal_font, kTeal);
+  CScores = MakeLabel(client, "Очки компьютера:", 5, 405, teal_font, kTeal);
+  CL = MakeLabel(client, "Колода:", 340, 5, window_font, text);
+  YS = MakeLabel(client, "0", 130, 380, bold, kGreen);
+  CS = MakeLabel(client, "0", 130, 405, bold, kGreen);
+  VL1 = MakeBevel(client, Bevel::Shape::Box, 110, 375, 2, 50);
+  VL2 = MakeBevel(client, Bevel::Shape::Box, 155, 375, 2, 50);
+  TTP = MakeLabel(client, "Туров сыграно:", 295, 392, bold, kTeal);
+  TP = MakeLabel(client, "0", 415, 392, bold, kGreen);
+  L1 = MakeLabel(client, "Ваших побед:", 165, 382, teal_font, kTeal);
+  L2 = MakeLabel(client, "Побед компа:", 165, 405, teal_font, kTeal);
+  YW = MakeLabel(client, "0", 260, 380, bold, kGreen);
+  CW = MakeLabel(client, "0", 260, 405, bold, kGreen);
+  VL3 = MakeBevel(client, Bevel::Shape::Box, 240, 375, 2, 50);
+  VL4 = MakeBevel(client, Bevel::Shape::Box, 285, 375, 2, 50);
+  TC = MakeButton(client, "Взять карту", 155, 340, 86, true);
+  InfoBar = new StatusBar(client);
+  InfoBar->SetBounds(0, 406, kClientWidth, 19);
+  NM = MakeButton(client, "Перевод хода", 245, 340, 86, false);
+  NT = MakeButton(client, "Следующий тур", 335, 340, 91, false);
+  setTabOrder(TC, NM);
+  setTabOrder(NM, NT);
+
+  CreateMenus();
+
+  connect(TC, &QPushButton::clicked, this, [this] { TCClick(TC); });
+  connect(NM, &QPushButton::clicked, this, [this] { NMClick(NM); });
+  connect(NT, &QPushButton::clicked, this, [this] { NTClick(NT); });
+  Client()->SetPaintHandler([this] { FormPaint(this); });
+
+  move(kLeft, kTop);
+  SetBottomAligned(InfoBar);
+  SetClientSize(kClientWidth, kClientHeight);
+}
+
+void TMainWindow::CreateMenus() {
+  MM = MenuBar();
+  auto item = [this](const char* caption, int icon, QObject* parent) {
+    auto* menu_item = new MenuItem(QString::fromUtf8(caption), parent);
+    menu_item->setIcon(IL.Icon(icon));
+    menu_item->setIconVisibleInMenu(true);
+    return menu_item;
+  };
+
+  N1 = MM->addMenu(QString::fromUtf8("Игра"));
+  EX = item("Выход", kIconExit, N1);
+  EX->SetStoredShortcut(kCtrlX);
+  NTM = item("Следующий тур", kIconCalendar, N1);
+  NTM->SetStoredShortcut(kCtrlN);
+  NTM->SetEnabled(false);
+  NMM = item("Перевод хода", kIconCogs, N1);
+  NMM->SetStoredShortcut(kCtrlC);
+  NMM->SetEnabled(false);
+  TCM = item("Взять карту", kIconHand, N1);
+  TCM->SetStoredShortcut(kCtrlT);
+  N6 = new MenuItem(QStringLiteral("-"), N1);
+  N6->setSeparator(true);
+  // The list shows its items in the description's order of the menu, not of declaration.
+  N1->addAction(TCM);
+  N1->addAction(NMM);
+  N1->addAction(NTM);
+  N1->addAction(N6);
+  N1->addAction(EX);
+
+  N7 = MM->addMenu(QString::fromUtf8("Опции"));
+  AMC = item("Автоматический перевод хода", kIconClock, N7);
+  ATC = item("Автоматический перевод тура", kIconTypewriter, N7);
+  SM = item("Показывать сообщения", kIconBulb, N7);
+  for (MenuItem* option : {AMC, ATC, SM}) {
+    option->setCheckable(true);
+    N7->addAction(option);
+  }
+  AMC->SetChecked(true);
+  ATC->SetChecked(false);
+  SM->SetChecked(true);
+
+  N2 = MM->addMenu(QString::fromUtf8("Помощь"));
+  N3 = item("О программе", kIconAbout, N2);
+  N2->addAction(N3);
+
+  connect(TCM, &MenuItem::Click, this, [this](MenuItem* sender) { TCClick(sender); });
+  connect(NMM, &MenuItem::Click, this, [this](MenuItem* sender) { NMClick(sender); });
+  connect(NTM, &MenuItem::Click, this, [this](MenuItem* sender) { NTClick(sender); });
+  connect(EX, &MenuItem::Click, this, [this](MenuItem* sender) { EXClick(sender); });
+  for (MenuItem* option : {AMC, ATC, SM}) {
+    connect(option, &MenuItem::Click, this, [this](MenuItem* sender) { AMCClick(sender); });
+  }
+  connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
+}
+
+void TMainWindow::TCClick(QObject*) { game_.TakeCard(); }
+
+void TMainWindow::NMClick(QObject*) { game_.PassMove(); }
+
+void TMainWindow::NTClick(QObject*) { game_.NewTour(); }
+
+void TMainWindow::EXClick(QObject*) { close(); }
+
+void TMainWindow::AMCClick(QObject* sender) {
+  auto* item = static_cast<MenuItem*>(sender);
+  item->SetChecked(!item->Checked());
+}
+
+void TMainWindow::N3Click(QObject*) {
+  ShowMessage(QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - ") + VersionText,
+              QString::fromUtf8("О программе"), MessageIcon::Question);
+}
+
+void TMainWindow::FormCloseQuery(QObject*, bool&) { SaveStatistics(); }
+
+void TMainWindow::OnCloseQuery() {
+  bool can_close = true;
+  FormCloseQuery(this, can_close);
+}
+
+void TMainWindow::SaveStatistics() {}
+
+void TMainWindow::EnableAction(UserAction action, bool on) {
+  switch (action) {
+    case UserAction::Take:
+      TC->setEnabled(on);
+      TCM->SetEnabled(on);
+      break;
+    case UserAction::Pass:
+      NM->setEnabled(on);
+      NMM->SetEnabled(on);
+      break;
+    case UserAction::NextTour:
+      NT->setEnabled(on);
+      NTM->SetEnabled(on);
+      break;
+  }
+}
+
+void TMainWindow::UpdateLabels(const GameState& state) {
+  YS->SetCaption(QString::number(Score(state.player)));
+  CS->SetCaption(QString::number(Score(state.computer)));
+  TP->SetCaption(QString::number(state.ToursCount));
+  YW->SetCaption(QString::number(state.PlayerWins));
+  CW->SetCaption(QString::number(state.ComputerWinsCount));
+  CenterNumbers();
+}
+
+void TMainWindow::ShowOutcome(Outcome outcome) {
+  const char* text = "";
+  switch (outcome) {
+    case Outcome::PlayerWon:
+      text = "Поздравляем, вы победили!";
+      break;
+    case Outcome::ComputerWon:
+      text = "Увы, но вы проиграли!";
+      break;
+    case Outcome::Tie:
+      text = "Надо же, ничья??";
+      break;
+  }
+  ShowMessage(QString::fromUtf8(text), QString::fromUtf8("Результат"), MessageIcon::Information);
+}
+
+bool TMainWindow::Checked(Option option) const {
+  switch (option) {
+    case Option::AMC:
+      return AMC->Checked();
+    case Option::ATC:
+      return ATC->Checked();
+    case Option::SM:
+      return SM->Checked();
+  }
+  return false;
+}
+
+}  // namespace zufta::window

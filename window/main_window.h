@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QMenu>
+#include <QMenuBar>
+#include <cstdint>
+
+#include "controls.h"
+#include "form.h"
+#include "game.h"
+#include "pictures.h"
+#include "table_layout.h"
+
+namespace zufta::window {
+
+class TMainWindow;
+
+// The one main window of the run; set before the window's constructor body runs.
+extern TMainWindow* MainWindow;
+
+// Set only while DrawDeck forces its nested repaint, so that run leaves the pile out.
+extern bool SuppressDeck;
+
+// Shown in the About box.
+extern const QString VersionText;
+
+namespace detail {
+// Stores the window into MainWindow before any other base or member is constructed.
+struct MainWindowRegistration {
+  explicit MainWindowRegistration(TMainWindow* window);
+};
+}  // namespace detail
+
+class TMainWindow : private detail::MainWindowRegistration, public Form, public GameView {
+ public:
+  explicit TMainWindow(Platform& platform);
+  ~TMainWindow() override;
+
+  // --- components, in the window description's order ---
+  PictureSet Cards;
+  Button* TC;
+  Label* Label1;
+  Label* Label2;
+  StatusBar* InfoBar;
+  Bevel* HLine;
+  Bevel* Info;
+  Label* UScores;
+  Label* CScores;
+  Label* CL;
+  Label* YS;
+  Label* CS;
+  Bevel* VL1;
+  Bevel* VL2;
+  Button* NM;
+  Button* NT;
+  Label* TTP;
+  Label* TP;
+  Label* L1;
+  Label* L2;
+  Label* YW;
+  Label* CW;
+  Bevel* VL3;
+  Bevel* VL4;
+  QMenuBar* MM;
+  QMenu* N1;
+  MenuItem* EX;
+  MenuItem* NTM;
+  MenuItem* NMM;
+  MenuItem* TCM;
+  MenuItem* N6;
+  QMenu* N7;
+  MenuItem* AMC;
+  MenuItem* ATC;
+  MenuItem* SM;
+  QMenu* N2;
+  MenuItem* N3;
+  PictureSet IL;
+
+  // --- event handlers ---
+  void TCClick(QObject* sender);
+  void FormPaint(QObject* sender);
+  void FormResize(QObject* sender);
+  void FormShow(QObject* sender);
+  void NMClick(QObject* sender);
+  void NTClick(QObject* sender);
+  void FormCloseQuery(QObject* sender, bool& can_close);
+  void EXClick(QObject* sender);
+  void AMCClick(QObject* sender);
+  void N3Click(QObject* sender);
+
+  // --- the table ---
+  void PaintCard(Card card, std::int32_t slot, Side side) override;
+  void DrawDeck(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t step);
+  void WidenWindow(Side side) override;
+  void CenterNumbers();
+
+  // --- what the rules ask of the window ---
+  void EnableAction(UserAction action, bool on) override;
+  void UpdateLabels(const GameState& state) override;
+  void ShowOutcome(Outcome outcome) override;
+  [[nodiscard]] bool Checked(Option option) const override;
+  void SetWidth(std::int32_t width) override { Form::SetWidth(width); }
+  void Refresh() override { Form::Refresh(); }
+  void ClickPass() override { NM->Click(); }
+
+  [[nodiscard]] Game& Engine() { return game_; }
+  [[nodiscard]] const Game& Engine() const { return game_; }
+
+ protected:
+  void OnResize() override { FormResize(this); }
+  void OnShow() override { FormShow(this); }
+  void OnCloseQuery() override;
+
+ private:
+  void CreateComponents();
+  void CreateMenus();
+  void SaveStatistics();
+  [[nodiscard]] TableControls ReadControls() const;
+  void ApplyControls(const TableControls& c);
+
+  Game game_;
+};
+
+}  // namespace zufta::window
