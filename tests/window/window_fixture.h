@@ -20,8 +20,14 @@ class RecordingPlatform final : public Platform {
  public:
   std::int64_t clock = 1000000000;
   std::vector<std::int32_t> sleeps;
+  std::function<void(std::int32_t)> at_pause;  // runs in place of the wait
   [[nodiscard]] std::int64_t Time() override { return clock; }
-  void Sleep(std::int32_t milliseconds) override { sleeps.push_back(milliseconds); }
+  void Sleep(std::int32_t milliseconds) override {
+    sleeps.push_back(milliseconds);
+    if (at_pause) {
+      at_pause(milliseconds);
+    }
+  }
 };
 
 // What a message box showed before the test dismissed it through its own OK button.
