@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -65,6 +66,15 @@ Button::Button(QWidget* parent) : Control<QPushButton>(parent) {
   setAutoDefault(false);
   setDefault(false);
   setFocusPolicy(Qt::StrongFocus);
+}
+
+void Button::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    click();
+    return;
+  }
+  Control<QPushButton>::keyPressEvent(event);
 }
 
 StatusBar::StatusBar(QWidget* parent) : Control<QStatusBar>(parent) {

@@ -73,6 +73,10 @@ class Button : public Control<QPushButton> {
   // Runs the click handler before it returns, as a user's click would; does nothing while
   // the button is disabled.
   void Click() { click(); }
+
+ protected:
+  // Enter presses the focused button as Space does, though no button is a default button.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 // The status bar stays at the bottom of its parent, full width; nothing writes to it.

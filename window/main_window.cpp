@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "fonts.h"
+#include "table_description.h"
 
 namespace zufta::window {
 
@@ -120,6 +121,7 @@ void TMainWindow::CreateComponents() {
   connect(NM, &QPushButton::clicked, this, [this] { NMClick(NM); });
   connect(NT, &QPushButton::clicked, this, [this] { NTClick(NT); });
   Client()->SetPaintHandler([this] { FormPaint(this); });
+  Client()->setAccessibleDescription(QString::fromUtf8("Карточный стол"));
 
   move(kLeft, kTop);
   SetBottomAligned(InfoBar);
@@ -232,6 +234,26 @@ void TMainWindow::UpdateLabels(const GameState& state) {
   YW->SetCaption(QString::number(state.PlayerWins));
   CW->SetCaption(QString::number(state.ComputerWinsCount));
   CenterNumbers();
+  DescribeForReaders();
+}
+
+void TMainWindow::DescribeForReaders() {
+  const GameState& state = game_.State();
+  const std::pair<Label*, const char*> numbers[] = {{YS, "Ваши очки"},
+                                                    {CS, "Очки компьютера"},
+                                                    {TP, "Туров сыграно"},
+                                                    {YW, "Ваших побед"},
+                                                    {CW, "Побед компа"}};
+  for (const auto& [label, caption] : numbers) {
+    const QString name = QString::fromUtf8(caption) + QStringLiteral(": ") + label->text();
+    if (label->accessibleName() != name) {
+      label->setAccessibleName(name);
+    }
+  }
+  const QString table = DescribeTable(state);
+  if (Client()->accessibleName() != table) {
+    Client()->setAccessibleName(table);
+  }
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {

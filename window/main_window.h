@@ -114,6 +114,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void CreateComponents();
   void CreateMenus();
   void SaveStatistics();
+  // Keeps the names that screen readers announce in step with the table and the numbers.
+  void DescribeForReaders();
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 

@@ -10,6 +10,9 @@ bool SuppressDeck = false;
 void TMainWindow::PaintCard(Card card, std::int32_t slot, Side side) {
   const Point at = CardPosition(slot, side, Cards.Width());
   Client()->DrawPicture(Cards, at.x, at.y, card);
+  if (Client()->PaintDepth() == 0) {
+    DescribeForReaders();  // a card just dealt
+  }
 }
 
 void TMainWindow::DrawDeck(std::int32_t x, std::int32_t y, std::int32_t count,
