@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "fonts.h"
+#include "statistics.h"
 #include "table_description.h"
 
 namespace zufta::window {
@@ -60,10 +61,10 @@ Button* MakeButton(QWidget* parent, const char* caption, std::int32_t left, std:
 
 }  // namespace
 
-TMainWindow::TMainWindow(Platform& platform)
-    : detail::MainWindowRegistration(this), game_(*this, platform) {
+TMainWindow::TMainWindow(Platform& platform, store::Registry* registry)
+    : detail::MainWindowRegistration(this), registry_(registry), game_(*this, platform) {
   CreateComponents();
-  game_.StartUp([this] { /* the store fills this in */ });
+  game_.StartUp([this] { LoadStatistics(); });
 }
 
 TMainWindow::~TMainWindow() {
@@ -208,7 +209,26 @@ void TMainWindow::OnCloseQuery() {
   FormCloseQuery(this, can_close);
 }
 
-void TMainWindow::SaveStatistics() {}
+void TMainWindow::LoadStatistics() {
+  if (registry_ == nullptr) {
+    return;
+  }
+  store::StoredOptions options{AMC->Checked(), ATC->Checked(), SM->Checked()};
+  if (!store::LoadStatistics(*registry_, game_.State(), options)) {
+    return;
+  }
+  AMC->SetChecked(options.amc);
+  ATC->SetChecked(options.atc);
+  SM->SetChecked(options.sm);
+  UpdateLabels(game_.State());
+}
+
+void TMainWindow::SaveStatistics() {
+  if (registry_ != nullptr) {
+    store::SaveStatistics(*registry_, game_.State(),
+                          {AMC->Checked(), ATC->Checked(), SM->Checked()});
+  }
+}
 
 void TMainWindow::EnableAction(UserAction action, bool on) {
   switch (action) {

@@ -10,6 +10,10 @@
 #include "pictures.h"
 #include "table_layout.h"
 
+namespace zufta::store {
+class Registry;
+}
+
 namespace zufta::window {
 
 class TMainWindow;
@@ -32,7 +36,8 @@ struct MainWindowRegistration {
 
 class TMainWindow : private detail::MainWindowRegistration, public Form, public GameView {
  public:
-  explicit TMainWindow(Platform& platform);
+  // Without a registry nothing is loaded or saved, as when the store cannot be reached.
+  explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr);
   ~TMainWindow() override;
 
   // --- components, in the window description's order ---
@@ -113,12 +118,14 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
  private:
   void CreateComponents();
   void CreateMenus();
+  void LoadStatistics();
   void SaveStatistics();
   // Keeps the names that screen readers announce in step with the table and the numbers.
   void DescribeForReaders();
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
+  store::Registry* registry_;
   Game game_;
 };
 

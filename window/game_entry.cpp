@@ -1,0 +1,30 @@
+#include "game_entry.h"
+
+#include <QStyleFactory>
+#include <exception>
+#include <memory>
+
+#include "application.h"
+#include "main_window.h"
+#include "pictures.h"
+
+namespace zufta::window {
+
+int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform) {
+  // One look on every desktop: the same style and, below, the same embedded faces.
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  Application app(argc, argv);
+  QGuiApplication::setApplicationDisplayName(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.Zufta"));
+  QGuiApplication::setWindowIcon(ApplicationIcon());
+  try {
+    auto window = std::make_unique<TMainWindow>(platform, registry);
+    window->show();
+    QApplication::exec();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  }
+  return 0;
+}
+
+}  // namespace zufta::window
