@@ -5,7 +5,7 @@
 // Bad arguments: a one-line error on stderr and exit code 2.
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -78,9 +78,10 @@ int WriteContactSheet(const QString& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  QGuiApplication::setApplicationName(QStringLiteral("zufta-pictures"));
+  // Painting on images needs no screen: a core application will do, so the tool runs at build
+  // time on machines without a display.
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("zufta-pictures"));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Renders Zufta's card and icon pictures."));

@@ -50,7 +50,7 @@ void PaintLandscape(QPainter& painter, const QRectF& rect) {
   for (int i = 0; i < stars; ++i) {
     const auto& star = kStars[static_cast<std::size_t>(i)];
     const QPointF centre = at(star[0], star[1] * horizon);
-    const qreal size = star[2] * (portrait ? 0.62 : 0.8) * (portrait ? unit : w / 40.0);
+    const qreal size = star[2] * (portrait ? 0.62 * unit : 0.014 * w);
     QColor colour(255, 244, 214);
     colour.setAlphaF(0.55 + 0.45 * star[2]);
     painter.setBrush(colour);
@@ -140,7 +140,7 @@ void PaintLandscape(QPainter& painter, const QRectF& rect) {
   painter.save();
   painter.setClipPath(dune, Qt::IntersectClip);
   painter.setBrush(Qt::NoBrush);
-  const qreal line = std::max(0.5, 0.7 * unit) * (portrait ? 1.0 : 1.15);
+  const qreal line = portrait ? std::max(0.5, 0.7 * unit) : 0.012 * w;
   const int ripples = portrait ? 10 : (w >= 48 ? 7 : 4);
   constexpr int kSamples = 24;
   for (int i = 1; i <= ripples; ++i) {

@@ -32,10 +32,10 @@ QPainterPath MakeHeart() {
 QPainterPath MakeDiamond() {
   QPainterPath p;
   p.moveTo(0, -0.5);
-  p.quadTo(0.15, -0.21, 0.39, 0);
-  p.quadTo(0.15, 0.21, 0, 0.5);
-  p.quadTo(-0.15, 0.21, -0.39, 0);
-  p.quadTo(-0.15, -0.21, 0, -0.5);
+  p.quadTo(0.17, -0.22, 0.41, 0);
+  p.quadTo(0.17, 0.22, 0, 0.5);
+  p.quadTo(-0.17, 0.22, -0.41, 0);
+  p.quadTo(-0.17, -0.22, 0, -0.5);
   p.closeSubpath();
   return p;
 }

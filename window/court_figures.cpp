@@ -3,6 +3,7 @@
 // beard, ermine and a sceptre. Queen: a hood over a diadem, a necklace and a rose. Jack: a cap with
 // a long feather, a ruff and a halberd.
 
+#include <QLineF>
 #include <QPen>
 
 #include <initializer_list>
@@ -151,6 +152,29 @@ void Locks(QPainter& painter, const QColor& colour, qreal bottom) {
   }
 }
 
+// A sleeve from `shoulder` to the wrist just short of `hand`, with a cuff of the trim colour.
+void Arm(QPainter& painter, QPointF shoulder, QPointF hand, const QColor& sleeve,
+         const QColor& cuff) {
+  const QLineF axis(shoulder, hand);
+  const QPointF along = (hand - shoulder) / axis.length();
+  const QPointF across(-along.y(), along.x());
+  const QPointF wrist = hand - along * 1.6;
+  QPainterPath arm;
+  arm.moveTo(shoulder + across * 3.0);
+  arm.quadTo((shoulder + wrist) / 2 + across * 2.8, wrist + across * 2.1);
+  arm.lineTo(wrist - across * 2.1);
+  arm.quadTo((shoulder + wrist) / 2 - across * 2.4, shoulder - across * 3.0);
+  arm.closeSubpath();
+  Shape(painter, arm, sleeve, 0.7);
+  QPainterPath band;
+  band.moveTo(wrist + across * 2.3);
+  band.lineTo(wrist - across * 2.3);
+  band.lineTo(wrist - across * 2.1 - along * 1.8);
+  band.lineTo(wrist + across * 2.1 - along * 1.8);
+  band.closeSubpath();
+  Shape(painter, band, cuff, 0.55);
+}
+
 // A hand holding something at `at` (an ellipse with two finger lines).
 void Hand(QPainter& painter, QPointF at) {
   QPainterPath hand;
@@ -265,6 +289,8 @@ void King(QPainter& painter, const Palette& c) {
   cross.moveTo(18.2, 13.0);
   cross.lineTo(20.8, 13.0);
   Line(painter, cross, kInk, 0.8);
+  Arm(painter, QPointF(26.0, 41.5), QPointF(19.4, 40.5), c.second == kYellow ? c.trim : c.second,
+      kYellow == c.second ? kPaper : kYellow);
   Hand(painter, QPointF(19.4, 40.5));
 }
 
@@ -361,6 +387,7 @@ void Queen(QPainter& painter, const Palette& c) {
   QPainterPath heart;
   heart.addEllipse(QPointF(47.4, 25.8), 1.3, 1.3);
   Shape(painter, heart, kYellow, 0.45);
+  Arm(painter, QPointF(39.5, 44.0), QPointF(45.6, 40.8), c.second, c.trim);
   Hand(painter, QPointF(45.6, 40.8));
 }
 
@@ -391,6 +418,8 @@ void Jack(QPainter& painter, const Palette& c) {
   Shape(painter, spike, kPaper, 0.5);
   QPainterPath hook = Polygon({{49.6, 26.5}, {46.8, 25.0}, {49.6, 28.5}});
   Shape(painter, hook, kPaper, 0.5);
+  Arm(painter, QPointF(42.0, 43.5), QPointF(50.1, 40.0), c.main == kBlue ? kFigureRed : kBlue,
+      kYellow);
   Hand(painter, QPointF(50.1, 40.0));
   // A white ruff around the neck.
   QPainterPath ruff;

@@ -201,7 +201,8 @@ QImage RenderWindowIcon(int size_in_pixels) {
   painter.setClipPath(outline);
   art::PaintLandscape(painter, square);
   painter.restore();
-  const qreal pen = std::max(1.0, std::round(scale)) / scale;
+  // A thin dark frame: one pixel at 16..48, a little more in the large sizes.
+  const qreal pen = std::max(1.0, std::round(size / 48.0)) / scale;
   painter.setPen(QPen(QColor(0, 0, 0), pen * 2));  // half of it falls outside and is clipped
   painter.setClipPath(outline);
   painter.setBrush(Qt::NoBrush);
