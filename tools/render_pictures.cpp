@@ -48,7 +48,8 @@ int PutBlock(QPainter& painter, int top, qreal scale) {
     for (int rank = 0; rank < 9; ++rank) {
       Put(painter, kGap + rank * (cw + kGap), y, cards.Picture(suit * 9 + rank));
     }
-    if (suit == 0) Put(painter, kGap + 9 * (cw + kGap) + kGap, y, cards.Picture(36));
+    if (suit == 0)
+      Put(painter, kGap + 9 * (cw + kGap) + kGap, y, cards.Picture(36));
     y += ch + kGap;
   }
   const int is = icons.Picture(0).width();
@@ -71,7 +72,8 @@ int WriteContactSheet(const QString& file) {
   painter.drawLine(0, kGap + first - kGap / 2, width, kGap + first - kGap / 2);
   PutBlock(painter, kGap + first + kGap, 2.0);
   painter.end();
-  if (!sheet.save(file, "PNG")) return Fail(QStringLiteral("cannot write %1").arg(file));
+  if (!sheet.save(file, "PNG"))
+    return Fail(QStringLiteral("cannot write %1").arg(file));
   return 0;
 }
 
@@ -98,15 +100,18 @@ int main(int argc, char** argv) {
   parser.addOption(icon_option);
   parser.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("With --icon: the PNG file to write."));
-  if (!parser.parse(QCoreApplication::arguments())) return Fail(parser.errorText());
-  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (!parser.parse(QCoreApplication::arguments()))
+    return Fail(parser.errorText());
+  if (parser.isSet(QStringLiteral("help")))
+    parser.showHelp(0);
 
   const QStringList rest = parser.positionalArguments();
   if (parser.isSet(sheet_option) == parser.isSet(icon_option)) {
     return Fail(QStringLiteral("give exactly one of --contact-sheet FILE or --icon SIZE FILE"));
   }
   if (parser.isSet(sheet_option)) {
-    if (!rest.isEmpty()) return Fail(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
+    if (!rest.isEmpty())
+      return Fail(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
     return WriteContactSheet(parser.value(sheet_option));
   }
   bool ok = false;
@@ -114,7 +119,8 @@ int main(int argc, char** argv) {
   if (!ok || size < 16 || size > 512) {
     return Fail(QStringLiteral("icon size must be a whole number from 16 to 512"));
   }
-  if (rest.size() != 1) return Fail(QStringLiteral("--icon SIZE needs exactly one FILE"));
+  if (rest.size() != 1)
+    return Fail(QStringLiteral("--icon SIZE needs exactly one FILE"));
   if (!RenderWindowIcon(size).save(rest.first(), "PNG")) {
     return Fail(QStringLiteral("cannot write %1").arg(rest.first()));
   }

@@ -25,11 +25,21 @@ inline constexpr QRgb kRed = 0xFFFF0000;
 enum Suit : int { kSpades = 0, kHearts = 1, kDiamonds = 2, kClubs = 3 };
 enum Rank : int { kSix = 0, kSeven, kEight, kNine, kTen, kJack, kQueen, kKing, kAce };
 
-[[nodiscard]] constexpr int SuitOf(int card) { return card / 9; }
-[[nodiscard]] constexpr int RankOf(int card) { return card % 9; }
-[[nodiscard]] constexpr bool IsRed(int suit) { return suit == kHearts || suit == kDiamonds; }
-[[nodiscard]] constexpr bool IsCourt(int rank) { return rank >= kJack && rank <= kKing; }
-[[nodiscard]] constexpr QRgb SuitColour(int suit) { return IsRed(suit) ? kRed : kBlack; }
+[[nodiscard]] constexpr int SuitOf(int card) {
+  return card / 9;
+}
+[[nodiscard]] constexpr int RankOf(int card) {
+  return card % 9;
+}
+[[nodiscard]] constexpr bool IsRed(int suit) {
+  return suit == kHearts || suit == kDiamonds;
+}
+[[nodiscard]] constexpr bool IsCourt(int rank) {
+  return rank >= kJack && rank <= kKing;
+}
+[[nodiscard]] constexpr QRgb SuitColour(int suit) {
+  return IsRed(suit) ? kRed : kBlack;
+}
 // Rule 2 of the faces: black on spades, clubs and every court card, red on the other red cards.
 [[nodiscard]] constexpr QRgb BorderColour(int card) {
   return card == 36 || IsCourt(RankOf(card)) ? kBlack : SuitColour(SuitOf(card));
@@ -48,8 +58,7 @@ inline constexpr int kFrameBottom = 85;  // 95 - kFrameTop
 // A suit pip, centred on (0, 0), 1 high (its width follows the suit's shape).
 [[nodiscard]] const QPainterPath& PipPath(int suit);
 // Fills a pip of `height` centred on `centre`, turned by 180 degrees when `turned`.
-void FillPip(QPainter& painter, int suit, QPointF centre, qreal height, bool turned,
-             QColor colour);
+void FillPip(QPainter& painter, int suit, QPointF centre, qreal height, bool turned, QColor colour);
 
 // The face of card 0..35 on a white ground, without its border (the caller sets the border pixels).
 // Of a court card only the upper half is right: the caller turns it into the lower half.

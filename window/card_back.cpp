@@ -16,13 +16,12 @@ namespace {
 
 // Stars as (x, y, size) in the unit square of the sky; a fixed list, so every back is the same.
 constexpr std::array<std::array<qreal, 3>, 26> kStars = {{
-    {0.52, 0.05, 1.0}, {0.66, 0.12, 0.6}, {0.83, 0.06, 0.9}, {0.93, 0.17, 0.5},
-    {0.75, 0.24, 1.0}, {0.58, 0.21, 0.5}, {0.89, 0.33, 0.7}, {0.47, 0.31, 0.6},
-    {0.63, 0.36, 0.5}, {0.08, 0.40, 0.6}, {0.22, 0.45, 0.5}, {0.36, 0.39, 0.8},
-    {0.79, 0.42, 0.5}, {0.96, 0.46, 0.6}, {0.06, 0.52, 0.5}, {0.42, 0.49, 0.5},
-    {0.70, 0.50, 0.6}, {0.12, 0.03, 0.6}, {0.40, 0.09, 0.5}, {0.03, 0.22, 0.5},
-    {0.55, 0.45, 0.4}, {0.87, 0.53, 0.4}, {0.30, 0.53, 0.4}, {0.98, 0.02, 0.5},
-    {0.71, 0.03, 0.4}, {0.44, 0.19, 0.4},
+    {0.52, 0.05, 1.0}, {0.66, 0.12, 0.6}, {0.83, 0.06, 0.9}, {0.93, 0.17, 0.5}, {0.75, 0.24, 1.0},
+    {0.58, 0.21, 0.5}, {0.89, 0.33, 0.7}, {0.47, 0.31, 0.6}, {0.63, 0.36, 0.5}, {0.08, 0.40, 0.6},
+    {0.22, 0.45, 0.5}, {0.36, 0.39, 0.8}, {0.79, 0.42, 0.5}, {0.96, 0.46, 0.6}, {0.06, 0.52, 0.5},
+    {0.42, 0.49, 0.5}, {0.70, 0.50, 0.6}, {0.12, 0.03, 0.6}, {0.40, 0.09, 0.5}, {0.03, 0.22, 0.5},
+    {0.55, 0.45, 0.4}, {0.87, 0.53, 0.4}, {0.30, 0.53, 0.4}, {0.98, 0.02, 0.5}, {0.71, 0.03, 0.4},
+    {0.44, 0.19, 0.4},
 }};
 
 }  // namespace
@@ -31,7 +30,9 @@ void PaintLandscape(QPainter& painter, const QRectF& rect) {
   const qreal w = rect.width();
   const qreal h = rect.height();
   const bool portrait = h > w * 1.2;
-  const auto at = [&](qreal u, qreal v) { return QPointF(rect.left() + u * w, rect.top() + v * h); };
+  const auto at = [&](qreal u, qreal v) {
+    return QPointF(rect.left() + u * w, rect.top() + v * h);
+  };
   painter.save();
   painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
   painter.setPen(Qt::NoPen);
@@ -166,11 +167,11 @@ void PaintLandscape(QPainter& painter, const QRectF& rect) {
       ripple.lineTo(point);
     }
     const int alpha = 120 + static_cast<int>(70 * depth);
-    painter.setPen(QPen(QColor(255, 168, 104, alpha - 30), line * 0.9, Qt::SolidLine,
-                        Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(ripple.translated(0, -line * 0.85));
-    painter.setPen(QPen(QColor(140, 36, 14, alpha), line, Qt::SolidLine, Qt::RoundCap,
+    painter.setPen(QPen(QColor(255, 168, 104, alpha - 30), line * 0.9, Qt::SolidLine, Qt::RoundCap,
                         Qt::RoundJoin));
+    painter.drawPath(ripple.translated(0, -line * 0.85));
+    painter.setPen(
+        QPen(QColor(140, 36, 14, alpha), line, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPath(ripple);
   }
   painter.restore();

@@ -167,7 +167,8 @@ Glyph MakeGlyph(int rank) {
 const Glyph& GlyphOf(int rank) {
   static const std::array<Glyph, 9> glyphs = [] {
     std::array<Glyph, 9> all;
-    for (int r = 0; r < 9; ++r) all[static_cast<std::size_t>(r)] = MakeGlyph(r);
+    for (int r = 0; r < 9; ++r)
+      all[static_cast<std::size_t>(r)] = MakeGlyph(r);
     return all;
   }();
   return glyphs[static_cast<std::size_t>(rank)];
@@ -264,15 +265,15 @@ void FillPip(QPainter& painter, int suit, QPointF centre, qreal height, bool tur
                             (turned ? 4u : 0u) |
                             (static_cast<std::uint64_t>(std::llround(height * 64)) << 3) |
                             (static_cast<std::uint64_t>(colour.rgba()) << 24);
-  Stamp(painter, centre - QPointF(half, half), QSizeF(2 * half, 2 * half), key,
-        [&](QPainter& p) {
-          p.translate(half, half);
-          p.scale(height, height);
-          if (turned) p.rotate(180);
-          p.setPen(Qt::NoPen);
-          p.setBrush(colour);
-          p.drawPath(PipPath(suit));
-        });
+  Stamp(painter, centre - QPointF(half, half), QSizeF(2 * half, 2 * half), key, [&](QPainter& p) {
+    p.translate(half, half);
+    p.scale(height, height);
+    if (turned)
+      p.rotate(180);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(PipPath(suit));
+  });
 }
 
 void PaintFace(QPainter& painter, int card) {
@@ -310,10 +311,8 @@ void PaintAceOfSpades(QPainter& painter) {
     QPainterPath scroll;
     scroll.moveTo(kMiddle + side * 4, 66.5);
     scroll.cubicTo(kMiddle + side * 10, 70, kMiddle + side * 17, 70, kMiddle + side * 19, 65);
-    scroll.cubicTo(kMiddle + side * 20.5, 61, kMiddle + side * 17, 58.5, kMiddle + side * 15,
-                   60.5);
-    scroll.cubicTo(kMiddle + side * 13.5, 62, kMiddle + side * 15, 64, kMiddle + side * 16.5,
-                   63);
+    scroll.cubicTo(kMiddle + side * 20.5, 61, kMiddle + side * 17, 58.5, kMiddle + side * 15, 60.5);
+    scroll.cubicTo(kMiddle + side * 13.5, 62, kMiddle + side * 15, 64, kMiddle + side * 16.5, 63);
     painter.drawPath(scroll);
     painter.setBrush(black);
     painter.drawEllipse(QPointF(kMiddle + side * 16.2, 62.6), 1.1, 1.1);

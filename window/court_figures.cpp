@@ -139,8 +139,8 @@ void Locks(QPainter& painter, const QColor& colour, qreal bottom) {
   for (const int side : {-1, 1}) {
     QPainterPath lock;
     lock.moveTo(kHeadX + side * 3.5, 18.6);
-    lock.cubicTo(kHeadX + side * 7.8, 19.5, kHeadX + side * 8.2, bottom - 5,
-                 kHeadX + side * 6.8, bottom);
+    lock.cubicTo(kHeadX + side * 7.8, 19.5, kHeadX + side * 8.2, bottom - 5, kHeadX + side * 6.8,
+                 bottom);
     lock.cubicTo(kHeadX + side * 5.6, bottom - 1.5, kHeadX + side * 4.8, bottom - 4,
                  kHeadX + side * 4.6, 24);
     lock.closeSubpath();
@@ -197,7 +197,8 @@ void King(QPainter& painter, const Palette& c) {
   Shape(painter, front, c.second);
   QPainterPath band = Polygon({{31.6, 31.5}, {34.4, 31.5}, {35.6, 49}, {30.4, 49}});
   Shape(painter, band, c.trim, 0.6);
-  for (qreal y = 40; y < 48.5; y += 3.2) Dot(painter, QPointF(33, y), 0.75, kInk);
+  for (qreal y = 40; y < 48.5; y += 3.2)
+    Dot(painter, QPointF(33, y), 0.75, kInk);
   // Ermine collar over the shoulders: white with black tails.
   QPainterPath collar;
   collar.moveTo(17.5, 38.5);
@@ -211,12 +212,12 @@ void King(QPainter& painter, const Palette& c) {
   Shape(painter, collar, kPaper, 0.7);
   for (const QPointF& tail : {QPointF(21.5, 36.6), QPointF(26, 35.0), QPointF(40, 35.0),
                               QPointF(44.5, 36.6), QPointF(33, 36.6)}) {
-    QPainterPath mark = Polygon({tail + QPointF(0, -0.9), tail + QPointF(0.6, 0.7),
-                                 tail + QPointF(-0.6, 0.7)});
+    QPainterPath mark =
+        Polygon({tail + QPointF(0, -0.9), tail + QPointF(0.6, 0.7), tail + QPointF(-0.6, 0.7)});
     Shape(painter, mark, kInk, 0.2);
   }
   // Hair, face and a forked beard.
-  Locks(painter, c.trim == kYellow ? kYellow : kYellow, 29);
+  Locks(painter, kYellow, 29);
   Face(painter, true, false);
   QPainterPath beard;
   beard.moveTo(28.4, 25.2);
@@ -234,12 +235,15 @@ void King(QPainter& painter, const Palette& c) {
   whiskers.moveTo(35.6, 28.8);
   whiskers.quadTo(34.8, 31.5, 33.6, 33.6);
   Line(painter, whiskers, kInk, 0.4);
-  Line(painter, [] {
-    QPainterPath m;
-    m.moveTo(31.6, 27.5);
-    m.lineTo(34.4, 27.5);
-    return m;
-  }(), kFigureRed, 0.8);
+  Line(
+      painter,
+      [] {
+        QPainterPath m;
+        m.moveTo(31.6, 27.5);
+        m.lineTo(34.4, 27.5);
+        return m;
+      }(),
+      kFigureRed, 0.8);
   // The crown: a red cap under a golden band with five points, each with a pearl.
   QPainterPath cap;
   cap.moveTo(28.2, 18.8);
@@ -260,8 +264,8 @@ void King(QPainter& painter, const Palette& c) {
   crown.cubicTo(35, 19.4, 31, 19.4, 27.2, 20.2);
   crown.closeSubpath();
   Shape(painter, crown, kYellow, 0.7);
-  for (const QPointF& pearl : {QPointF(26.8, 13.1), QPointF(30.6, 12.1), QPointF(35.4, 12.1),
-                               QPointF(39.2, 13.1)}) {
+  for (const QPointF& pearl :
+       {QPointF(26.8, 13.1), QPointF(30.6, 12.1), QPointF(35.4, 12.1), QPointF(39.2, 13.1)}) {
     QPainterPath dot;
     dot.addEllipse(pearl, 0.9, 0.9);
     Shape(painter, dot, kPaper, 0.45);

@@ -153,8 +153,10 @@ void Typewriter(QPainter& p) {
   Outlined(p, body, QColor(255, 255, 255), 1.0, QColor(70, 70, 70));
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(60, 60, 60));
-  for (int i = 0; i < 5; ++i) p.drawRect(QRectF(3.5 + i * 2, 10.6, 1, 1));
-  for (int i = 0; i < 5; ++i) p.drawRect(QRectF(4.0 + i * 2, 12.0, 1, 0.8));
+  for (int i = 0; i < 5; ++i)
+    p.drawRect(QRectF(3.5 + i * 2, 10.6, 1, 1));
+  for (int i = 0; i < 5; ++i)
+    p.drawRect(QRectF(4.0 + i * 2, 12.0, 1, 0.8));
   // The grey base.
   Outlined(p, Rect(0.5, 13.5, 15, 2), QColor(150, 150, 150), 1.0, QColor(70, 70, 70));
 }

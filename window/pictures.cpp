@@ -18,8 +18,7 @@ bool IsIntegerRatio(qreal device_pixel_ratio) {
 }
 
 // A painter on `image` whose logical (0, 0)..(logical_width, logical_height) covers the image.
-void ScaleToLogical(QPainter& painter, const QImage& image, int logical_width,
-                    int logical_height) {
+void ScaleToLogical(QPainter& painter, const QImage& image, int logical_width, int logical_height) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.scale(static_cast<qreal>(image.width()) / logical_width,
                 static_cast<qreal>(image.height()) / logical_height);
@@ -44,10 +43,13 @@ void SetCardFrame(QImage& image, QRgb border, qreal device_pixel_ratio) {
       }
     };
     if (by <= 2) {
-      for (int px = 0; px < w; ++px) set(px);
+      for (int px = 0; px < w; ++px)
+        set(px);
     } else {
-      for (int px = 0; px < std::min(w, 3 * t); ++px) set(px);
-      for (int px = std::max(0, w - 3 * t); px < w; ++px) set(px);
+      for (int px = 0; px < std::min(w, 3 * t); ++px)
+        set(px);
+      for (int px = std::max(0, w - 3 * t); px < w; ++px)
+        set(px);
     }
   }
 }
@@ -59,11 +61,14 @@ void TurnUpperHalfDown(QImage& image) {
   for (int y = 0; y < h / 2; ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     auto* to = reinterpret_cast<QRgb*>(image.scanLine(h - 1 - y));
-    for (int x = 0; x < w; ++x) to[w - 1 - x] = from[x];
+    for (int x = 0; x < w; ++x)
+      to[w - 1 - x] = from[x];
   }
 }
 
-bool InRange(int index, int count) { return index >= 0 && index < count; }
+bool InRange(int index, int count) {
+  return index >= 0 && index < count;
+}
 
 }  // namespace
 
@@ -73,13 +78,22 @@ PictureSet::PictureSet(int width, int height, qreal device_pixel_ratio,
       height_(height),
       device_pixel_ratio_(device_pixel_ratio),
       pictures_(std::move(pictures)) {
-  for (QImage& picture : pictures_) picture.setDevicePixelRatio(device_pixel_ratio_);
+  for (QImage& picture : pictures_)
+    picture.setDevicePixelRatio(device_pixel_ratio_);
 }
 
-int PictureSet::Width() const { return width_; }
-int PictureSet::Height() const { return height_; }
-int PictureSet::Count() const { return static_cast<int>(pictures_.size()); }
-qreal PictureSet::DevicePixelRatio() const { return device_pixel_ratio_; }
+int PictureSet::Width() const {
+  return width_;
+}
+int PictureSet::Height() const {
+  return height_;
+}
+int PictureSet::Count() const {
+  return static_cast<int>(pictures_.size());
+}
+qreal PictureSet::DevicePixelRatio() const {
+  return device_pixel_ratio_;
+}
 
 const QImage& PictureSet::Picture(int index) const {
   static const QImage none;
@@ -88,7 +102,8 @@ const QImage& PictureSet::Picture(int index) const {
 
 void PictureSet::Draw(QPainter& painter, int x, int y, int index) const {
   const QImage& picture = Picture(index);
-  if (picture.isNull()) return;
+  if (picture.isNull())
+    return;
   const bool exact = IsIntegerRatio(device_pixel_ratio_) &&
                      picture.width() == width_ * std::lround(device_pixel_ratio_) &&
                      picture.height() == height_ * std::lround(device_pixel_ratio_);
@@ -97,6 +112,26 @@ void PictureSet::Draw(QPainter& painter, int x, int y, int index) const {
     painter.drawImage(QPoint(x, y), picture);
     return;
   }
+  // A fractional ratio (1.5): the picture's device size is rounded (107 x 144), so it cannot match
+  // the logical rectangle's 106.5 x 144 device pixels. Rather than resample it (blurred), copy it
+  // unscaled with its top-left on the device pixel where (x, y) falls (rounded down): it then
+  // covers the whole logical rectangle (at 1.5 exactly, reaching half a pixel past its right or
+  // bottom edge at most) and stays as sharp as at 2.
+  const QTransform device = painter.deviceTransform();
+  const qreal device_ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+  if (device.type() <= QTransform::TxScale && device.m11() > 0 &&
+      std::abs(device.m11() - device_pixel_ratio_) < 1e-9 &&
+      std::abs(device.m22() - device_pixel_ratio_) < 1e-9 && device_ratio > 0) {
+    const QPointF at = device.map(QPointF(x, y));
+    painter.save();
+    painter.setWorldTransform(QTransform::fromScale(1 / device_ratio, 1 / device_ratio));
+    painter.drawImage(QRectF(std::floor(at.x() + 1e-6), std::floor(at.y() + 1e-6), picture.width(),
+                             picture.height()),
+                      picture, QRectF(0, 0, picture.width(), picture.height()));
+    painter.restore();
+    return;
+  }
+  // Any other transform: scale it smoothly into the logical rectangle.
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
   painter.drawImage(QRectF(x, y, width_, height_), picture);
@@ -113,7 +148,8 @@ int DeviceSize(int logical, qreal device_pixel_ratio) {
 }
 
 QImage RenderCard(int index, qreal device_pixel_ratio) {
-  if (!InRange(index, art::kCardsCount)) return {};
+  if (!InRange(index, art::kCardsCount))
+    return {};
   QImage image(DeviceSize(art::kCardWidth, device_pixel_ratio),
                DeviceSize(art::kCardHeight, device_pixel_ratio), QImage::Format_RGB32);
   image.fill(art::kWhite);
@@ -131,14 +167,16 @@ QImage RenderCard(int index, qreal device_pixel_ratio) {
       art::PaintFace(painter, index);
     }
   }
-  if (index != kCardBackIndex && art::IsCourt(art::RankOf(index))) TurnUpperHalfDown(image);
+  if (index != kCardBackIndex && art::IsCourt(art::RankOf(index)))
+    TurnUpperHalfDown(image);
   SetCardFrame(image, art::BorderColour(index), device_pixel_ratio);
   image.setDevicePixelRatio(device_pixel_ratio);
   return image;
 }
 
 QImage RenderMenuIcon(int index, qreal device_pixel_ratio) {
-  if (!InRange(index, art::kMenuIconsCount)) return {};
+  if (!InRange(index, art::kMenuIconsCount))
+    return {};
   const int size = DeviceSize(art::kIconSize, device_pixel_ratio);
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);

@@ -28,12 +28,14 @@ class PictureSet {
   [[nodiscard]] qreal DevicePixelRatio() const;
   // Draws picture `index` with its top-left corner at logical (x, y); for the cards every pixel of
   // the Width x Height rectangle is painted (white where the picture is white), nothing shows
-  // through. When the picture's device size is exactly Width x Height times the ratio (any integer
-  // ratio) it is copied pixel for pixel; otherwise (1.5) it is scaled smoothly into the logical
-  // rectangle.
+  // through. At an integer ratio the picture is copied pixel for pixel onto the rectangle's device
+  // pixels. At a fractional ratio (1.5: pictures of 107 x 144 for 106.5 x 144) it is copied
+  // unscaled, its top-left on the device pixel where (x, y) falls, rounded down, so it stays sharp
+  // and covers the whole rectangle (at 1.5 it may reach half a pixel past it). Under any other
+  // transform (a painter that scales or turns) it is scaled smoothly into the logical rectangle.
   void Draw(QPainter& painter, int x, int y, int index) const;
   [[nodiscard]] const QImage& Picture(int index) const;  // devicePixelRatio set on the image
-  [[nodiscard]] QIcon Icon(int index) const;              // for menu items; Qt greys it when disabled
+  [[nodiscard]] QIcon Icon(int index) const;  // for menu items; Qt greys it when disabled
   // An index outside 0..Count()-1 is a caller's bug: Picture gives a null image, Icon a null icon
   // and Draw draws nothing (the program raises no exceptions of its own).
 
@@ -57,6 +59,6 @@ class PictureSet {
 // when `index` is not 0..7.
 [[nodiscard]] QImage RenderMenuIcon(int index, qreal device_pixel_ratio);
 [[nodiscard]] QImage RenderWindowIcon(int size_in_pixels);  // the small landscape, square, 16..512
-[[nodiscard]] QIcon ApplicationIcon();                       // 16, 32, 48, 64, 128, 256
+[[nodiscard]] QIcon ApplicationIcon();                      // 16, 32, 48, 64, 128, 256
 
 }  // namespace zufta::window

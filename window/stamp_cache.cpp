@@ -10,8 +10,7 @@ namespace {
 
 thread_local StampCache* current = nullptr;
 
-void DrawDirectly(QPainter& painter, QPointF origin,
-                  const std::function<void(QPainter&)>& draw) {
+void DrawDirectly(QPainter& painter, QPointF origin, const std::function<void(QPainter&)>& draw) {
   painter.save();
   painter.translate(origin);
   draw(painter);
@@ -25,9 +24,15 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 
 }  // namespace
 
-StampCache::StampCache() : previous_(current) { current = this; }
-StampCache::~StampCache() { current = previous_; }
-StampCache* StampCache::Current() { return current; }
+StampCache::StampCache() : previous_(current) {
+  current = this;
+}
+StampCache::~StampCache() {
+  current = previous_;
+}
+StampCache* StampCache::Current() {
+  return current;
+}
 
 void StampCache::Draw(QPainter& painter, QPointF origin, QSizeF size, std::uint64_t key,
                       const std::function<void(QPainter&)>& draw) {

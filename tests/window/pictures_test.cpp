@@ -24,9 +24,13 @@ namespace art = zufta::window::art;
 
 constexpr QRgb kGrey = 0xFFC0C0C0;
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+QRgb At(const QImage& image, int x, int y) {
+  return image.pixel(x, y) | 0xFF000000u;
+}
 
-std::string Hex(QRgb rgb) { return QColor::fromRgb(rgb).name().toStdString(); }
+std::string Hex(QRgb rgb) {
+  return QColor::fromRgb(rgb).name().toStdString();
+}
 
 // The device pixels of the card frame: the corner pattern and the border ring, as in Part 2.4,
 // rule 1, with every logical pixel a t x t block.
@@ -34,8 +38,10 @@ enum class FramePixel { kWhiteCorner, kBorder, kInside };
 FramePixel Classify(int px, int py, int w, int h, int t) {
   const int bx = std::min(px, w - 1 - px) / t;
   const int by = std::min(py, h - 1 - py) / t;
-  if (bx + by <= 1) return FramePixel::kWhiteCorner;
-  if (bx == 0 || by == 0 || bx + by == 2) return FramePixel::kBorder;
+  if (bx + by <= 1)
+    return FramePixel::kWhiteCorner;
+  if (bx == 0 || by == 0 || bx + by == 2)
+    return FramePixel::kBorder;
   return FramePixel::kInside;
 }
 
@@ -111,14 +117,15 @@ TEST_P(PicturesTest, CornersHaveExactlyThreeWhitePixelsAndTheBorderIsOnePixel) {
     for (int py = 0; py < h; ++py) {
       for (int px = 0; px < w; ++px) {
         const FramePixel kind = Classify(px, py, w, h, ratio);
-        if (kind == FramePixel::kInside) continue;
+        if (kind == FramePixel::kInside)
+          continue;
         const QRgb pixel = At(picture, px, py);
         if (kind == FramePixel::kWhiteCorner) {
           ++white_corner_pixels;
           ASSERT_EQ(pixel, art::kWhite) << "card " << card << " corner pixel " << px << "," << py;
         } else {
-          ASSERT_EQ(pixel, border) << "card " << card << " border pixel " << px << "," << py
-                                   << " is " << Hex(pixel);
+          ASSERT_EQ(pixel, border)
+              << "card " << card << " border pixel " << px << "," << py << " is " << Hex(pixel);
         }
       }
     }
@@ -169,7 +176,8 @@ TEST(Cards, NumberCardsAndAcesUseOnlyTheSuitColourOnWhite) {
     const PictureSet cards = MakeCards(ratio);
     for (int card = 0; card < 36; ++card) {
       const int rank = card % 9;
-      if (rank >= 5 && rank <= 7) continue;
+      if (rank >= 5 && rank <= 7)
+        continue;
       const bool red = card / 9 == 1 || card / 9 == 2;
       const QImage& picture = cards.Picture(card);
       int coloured = 0;
@@ -180,13 +188,15 @@ TEST(Cards, NumberCardsAndAcesUseOnlyTheSuitColourOnWhite) {
           const int g = qGreen(p);
           const int b = qBlue(p);
           if (red) {
-            ASSERT_TRUE(r == 255 && g == b) << "card " << card << " at " << x << "," << y << " "
-                                            << Hex(p);
-            if (g == 0) ++coloured;
+            ASSERT_TRUE(r == 255 && g == b)
+                << "card " << card << " at " << x << "," << y << " " << Hex(p);
+            if (g == 0)
+              ++coloured;
           } else {
-            ASSERT_TRUE(r == g && g == b) << "card " << card << " at " << x << "," << y << " "
-                                          << Hex(p);
-            if (r == 0) ++coloured;
+            ASSERT_TRUE(r == g && g == b)
+                << "card " << card << " at " << x << "," << y << " " << Hex(p);
+            if (r == 0)
+              ++coloured;
           }
         }
       }
@@ -216,11 +226,15 @@ TEST(Cards, CourtCardsHaveTheBlackFrameAndTheFourColours) {
       for (int y = art::kFrameTop + 1; y < art::kFrameBottom; ++y) {
         for (int x = art::kFrameLeft + 1; x < art::kFrameRight; ++x) {
           const QColor c = QColor::fromRgb(At(picture, x, y));
-          if (c.saturation() < 150 || c.value() < 150) continue;
+          if (c.saturation() < 150 || c.value() < 150)
+            continue;
           const int hue = c.hue();
-          if (hue >= 35 && hue <= 60) ++yellow;
-          if (hue <= 10 || hue >= 350) ++red;
-          if (hue >= 215 && hue <= 240) ++blue;
+          if (hue >= 35 && hue <= 60)
+            ++yellow;
+          if (hue <= 10 || hue >= 350)
+            ++red;
+          if (hue >= 215 && hue <= 240)
+            ++blue;
         }
       }
       EXPECT_GT(yellow, 25) << "card " << card;
@@ -231,7 +245,8 @@ TEST(Cards, CourtCardsHaveTheBlackFrameAndTheFourColours) {
       int differ = 0;
       for (int y = art::kFrameTop; y <= art::kFrameBottom; ++y) {
         for (int x = art::kFrameLeft; x <= art::kFrameRight; ++x) {
-          if (At(picture, x, y) != At(turned, x, y)) ++differ;
+          if (At(picture, x, y) != At(turned, x, y))
+            ++differ;
         }
       }
       EXPECT_EQ(differ, 0) << "card " << card << " is not double-ended";
@@ -245,7 +260,8 @@ TEST_P(PicturesTest, TheBacksOnlyWhitePixelsAreItsCornerPixels) {
   int white = 0;
   for (int y = 0; y < back.height(); ++y) {
     for (int x = 0; x < back.width(); ++x) {
-      if (At(back, x, y) != art::kWhite) continue;
+      if (At(back, x, y) != art::kWhite)
+        continue;
       ++white;
       EXPECT_EQ(Classify(x, y, back.width(), back.height(), ratio), FramePixel::kWhiteCorner)
           << "white at " << x << "," << y;
@@ -350,7 +366,8 @@ TEST(Cards, AtRatioTwoThePicturesAreNoLessSharp) {
         const QRgb b = At(large, 2 * x + 1, 2 * y);
         const QRgb c = At(large, 2 * x, 2 * y + 1);
         const QRgb e = At(large, 2 * x + 1, 2 * y + 1);
-        if (a != b || a != c || a != e) ++mixed_blocks;
+        if (a != b || a != c || a != e)
+          ++mixed_blocks;
         const int mean = (qGray(a) + qGray(b) + qGray(c) + qGray(e)) / 4;
         difference += std::abs(mean - qGray(At(small, x, y)));
       }
@@ -364,33 +381,40 @@ TEST(Cards, AtRatioTwoThePicturesAreNoLessSharp) {
     int count = 0;
     for (int x = 0; x < image.width(); ++x) {
       const int g = qGreen(At(image, x, y));
-      if (g > 20 && g < 235) ++count;
+      if (g > 20 && g < 235)
+        ++count;
     }
     return count;
   };
-  const int soft_one = soft(one.Picture(9), 48);   // the six of hearts' middle row
+  const int soft_one = soft(one.Picture(9), 48);  // the six of hearts' middle row
   const int soft_two = soft(two.Picture(9), 96);
   EXPECT_LE(soft_two, soft_one + 2);
 }
 
-TEST(Cards, AtRatioOneAndAHalfThePicturesAreRoundedAndCoverTheirRectangle) {
+TEST(Cards, AtRatioOneAndAHalfThePicturesAreRoundedCopiedUnscaledAndCoverTheirRectangle) {
   const PictureSet cards = MakeCards(1.5);
   EXPECT_EQ(cards.Picture(0).size(), QSize(107, 144));
   EXPECT_EQ(cards.Width(), 71);
-  QImage canvas(150, 180, QImage::Format_RGB32);
-  canvas.setDevicePixelRatio(1.5);
-  canvas.fill(kGrey);
-  QPainter painter(&canvas);
-  cards.Draw(painter, 4, 4, kCardBackIndex);
-  painter.end();
-  // Device pixels 6..112 by 6..149 lie inside the logical rectangle (4, 4, 71, 96): nothing grey.
-  for (int y = 7; y < 149; ++y) {
-    for (int x = 7; x < 112; ++x) {
-      ASSERT_NE(At(canvas, x, y), kGrey) << x << "," << y;
+  for (const int x : {4, 5}) {  // device x 6 (whole) and 7.5 (half)
+    QImage canvas(150, 180, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(1.5);
+    canvas.fill(kGrey);
+    QPainter painter(&canvas);
+    cards.Draw(painter, x, 4, kCardBackIndex);
+    painter.end();
+    const int left = x * 3 / 2;  // rounded down
+    const QImage& back = cards.Picture(kCardBackIndex);
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int dx = 0; dx < canvas.width(); ++dx) {
+        const bool inside = dx >= left && dx < left + 107 && y >= 6 && y < 6 + 144;
+        const QRgb expected = inside ? At(back, dx - left, y - 6) : kGrey;
+        ASSERT_EQ(At(canvas, dx, y), expected) << "x " << x << ": " << dx << "," << y;
+      }
     }
+    // The logical rectangle's device pixels, [1.5 x, 1.5 x + 106.5), are all covered.
+    EXPECT_LE(left, x * 1.5);
+    EXPECT_GE(left + 107, x * 1.5 + 106.5);
   }
-  EXPECT_EQ(At(canvas, 4, 4), kGrey);
-  EXPECT_EQ(At(canvas, 114, 20), kGrey);
 }
 
 TEST(MenuIcons, EightTransparentIconsOf16) {
@@ -408,8 +432,10 @@ TEST(MenuIcons, EightTransparentIconsOf16) {
       for (int y = 0; y < icon.height(); ++y) {
         for (int x = 0; x < icon.width(); ++x) {
           const int alpha = qAlpha(icon.pixel(x, y));
-          if (alpha == 0) ++clear;
-          if (alpha == 255) ++solid;
+          if (alpha == 0)
+            ++clear;
+          if (alpha == 255)
+            ++solid;
         }
       }
       const int area = icon.width() * icon.height();
@@ -488,7 +514,8 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PicturesTest, ::testing::Values(1, 2, 3),
 
 int main(int argc, char** argv) {
   // The pictures need no screen; keep the tests runnable without a display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -21,10 +21,12 @@ ToolRun Pictures(const std::string& args) {
   const std::string command = std::string(ZUFTA_PICTURES) + " " + args + " 2>&1";
   ToolRun run;
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
+  if (pipe == nullptr)
+    return run;
   std::array<char, 4096> buffer{};
   std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), n);
   const int status = pclose(pipe);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -63,7 +65,8 @@ TEST(ZuftaPictures, BadArgumentsGiveOneLineAndExitCode2) {
   for (const std::string& args :
        {std::string("--bogus"), std::string(""), std::string("--icon 8 x.png"),
         std::string("--icon big x.png"), std::string("--icon 64"),
-        std::string("--contact-sheet a.png extra"), std::string("--icon 64 a.png --contact-sheet b"),
+        std::string("--contact-sheet a.png extra"),
+        std::string("--icon 64 a.png --contact-sheet b"),
         std::string("--icon 64 /nonexistent-folder/x.png")}) {
     const ToolRun run = Pictures(args);
     EXPECT_EQ(run.exit_code, 2) << args;
