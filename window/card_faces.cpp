@@ -140,9 +140,9 @@ Glyph MakeGlyph(int rank) {
       p.cubicTo(1.7, 10, 1, 9.3, 1, 7.8);
       break;
     case kQueen:
-      p.addPath(RoundedBox(1, 1, 6, 10, 2.2));
-      p.moveTo(3.6, 7.6);
-      p.lineTo(6.8, 11);
+      p.addPath(RoundedBox(1, 1, 6, 9.6, 2.2));
+      p.moveTo(3.9, 7.9);
+      p.lineTo(7.4, 11.4);
       break;
     case kKing:
       p.moveTo(1, 0);
