@@ -9,6 +9,19 @@
 
 namespace {
 
+// The first build in the process, as at start-up: Qt's raster engine, its gradient tables and the
+// pictures' own paths are all met for the first time. Runs once; it must stay first in this file.
+void BM_FirstBuildInProcess(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto cards = zufta::window::MakeCards(1.0);
+    const auto icons = zufta::window::MakeMenuIcons(1.0);
+    benchmark::DoNotOptimize(cards.Picture(0).constBits());
+    benchmark::DoNotOptimize(icons.Picture(0).constBits());
+  }
+  state.SetLabel("dpr 1.0, cold");
+}
+BENCHMARK(BM_FirstBuildInProcess)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
 void BM_MakeCardsAndIcons(benchmark::State& state) {
   const qreal ratio = static_cast<qreal>(state.range(0)) / 2.0;
   for (auto _ : state) {
