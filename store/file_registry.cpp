@@ -1,0 +1,209 @@
+#include "file_registry.h"
+
+#include <QFile>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reg_file.h"
+#include "safe_files.h"
+
+namespace zufta::store {
+namespace {
+
+// Long enough for any writer that is alive to finish; short enough that a copy of the game
+// stopped in the middle of a save cannot keep another from closing.
+constexpr std::chrono::milliseconds kLockWait{3000};
+
+// The levels of a key path; empty when one of them cannot be a file name of its own.
+std::vector<std::string> SplitKeyPath(std::string_view path) {
+  std::vector<std::string> levels;
+  for (;;) {
+    const std::size_t end = path.find('\\');
+    const std::string_view level = path.substr(0, end);
+    if (level.empty() || level == "." || level == ".." ||
+        level.find_first_of(std::string_view("/\0\n\r", 4)) != std::string_view::npos) {
+      return {};
+    }
+    levels.emplace_back(level);
+    if (end == std::string_view::npos) {
+      return levels;
+    }
+    path.remove_prefix(end + 1);
+  }
+}
+
+struct KeyLocation {
+  UniqueFd folder;  // the folder of the key's last level
+  std::string file_name;
+};
+
+std::optional<KeyLocation> Locate(const QString& root, std::string_view path, bool create) {
+  const std::vector<std::string> levels = SplitKeyPath(path);
+  if (levels.empty()) {
+    return std::nullopt;
+  }
+  UniqueFd folder = OpenRootFolder(QFile::encodeName(root).toStdString());
+  for (std::size_t i = 0; folder.valid() && i + 1 < levels.size(); ++i) {
+    folder = OpenFolder(folder.get(), levels[i], create);
+  }
+  if (!folder.valid()) {
+    return std::nullopt;
+  }
+  return KeyLocation{std::move(folder), levels.back() + ".reg"};
+}
+
+class FileKey final : public Key {
+ public:
+  // Opened for reading only.
+  explicit FileKey(RegFile file) : file_(std::move(file)) {}
+
+  // Opened for writing, with the lock held. `keep_aside`: what stands at the file's name could
+  // not be read and is to be kept under another name before the first write replaces it.
+  FileKey(KeyLocation location, UniqueFd lock, RegFile file, std::string key_path, bool exists,
+          bool keep_aside)
+      : file_(std::move(file)),
+        location_(std::move(location)),
+        lock_(std::move(lock)),
+        key_path_(std::move(key_path)),
+        writable_(true),
+        keep_aside_(keep_aside),
+        // A created key exists from then on, values or not, as a key of the registry does.
+        dirty_(!exists || keep_aside) {}
+
+  ~FileKey() override {
+    if (dirty_) {
+      (void)Commit();
+    }
+  }
+
+  FileKey(const FileKey&) = delete;
+  FileKey& operator=(const FileKey&) = delete;
+
+  bool QueryValue(std::string_view name, std::uint32_t& value) override {
+    const std::optional<std::uint32_t> found = QueryDword(file_, name);
+    if (found) {
+      value = *found;
+    }
+    return found.has_value();
+  }
+
+  bool SetValue(std::string_view name, std::uint32_t value) override {
+    if (!writable_ || !SetDword(file_, name, value)) {
+      return false;
+    }
+    set_names_.emplace_back(name);
+    dirty_ = true;
+    return true;
+  }
+
+  bool Flush() override { return !dirty_ || Commit(); }
+
+ private:
+  bool Commit() {
+    dirty_ = false;
+    std::string bytes = SerializeRegFile(file_, key_path_);
+    if (bytes.size() > kMaxRegFileSize) {
+      // Too big for the next start to read: the old file is kept whole beside the new one,
+      // which holds only what was set through this key.
+      RegFile own;
+      for (const std::string& name : set_names_) {
+        if (const auto value = QueryDword(file_, name)) {
+          (void)SetDword(own, name, *value);
+        }
+      }
+      bytes = SerializeRegFile(own, key_path_);
+      keep_aside_ = true;
+    }
+    if (keep_aside_) {
+      if (!KeepAside(location_.folder.get(), location_.file_name)) {
+        return false;
+      }
+      keep_aside_ = false;
+    }
+    return ReplaceFile(location_.folder.get(), location_.file_name, bytes);
+  }
+
+  RegFile file_;
+  KeyLocation location_;
+  UniqueFd lock_;
+  std::string key_path_;
+  std::vector<std::string> set_names_;
+  bool writable_ = false;
+  bool keep_aside_ = false;
+  bool dirty_ = false;
+};
+
+}  // namespace
+
+FileRegistry::FileRegistry(QString root) : root_(std::move(root)) {}
+
+std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
+  std::optional<KeyLocation> location = Locate(root_, path, true);
+  if (!location) {
+    return nullptr;
+  }
+  UniqueFd lock = LockFile(location->folder.get(), location->file_name + ".lock", kLockWait);
+  if (!lock.valid()) {
+    return nullptr;
+  }
+  std::string bytes;
+  RegFile file;
+  bool exists = true;
+  bool keep_aside = false;
+  switch (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes)) {
+    case ReadResult::kLink:
+      return nullptr;
+    case ReadResult::kMissing:
+      exists = false;
+      break;
+    case ReadResult::kRefused:
+      keep_aside = true;
+      break;
+    case ReadResult::kRead:
+      if (std::optional<RegFile> parsed = ParseRegFile(bytes)) {
+        file = std::move(*parsed);
+      } else {
+        keep_aside = true;
+      }
+      break;
+  }
+  return std::make_unique<FileKey>(std::move(*location), std::move(lock), std::move(file),
+                                   std::string(path), exists, keep_aside);
+}
+
+std::unique_ptr<Key> FileRegistry::OpenKey(std::string_view path) {
+  const std::optional<KeyLocation> location = Locate(root_, path, false);
+  if (!location) {
+    return nullptr;
+  }
+  std::string bytes;
+  if (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes) !=
+      ReadResult::kRead) {
+    return nullptr;
+  }
+  std::optional<RegFile> file = ParseRegFile(bytes);
+  if (!file) {
+    return nullptr;
+  }
+  return std::make_unique<FileKey>(std::move(*file));
+}
+
+QString FileRegistry::KeyFilePath(std::string_view path) const {
+  const std::vector<std::string> levels = SplitKeyPath(path);
+  if (levels.empty()) {
+    return {};
+  }
+  QString file = root_;
+  for (const std::string& level : levels) {
+    file += QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(level));
+  }
+  return file + QStringLiteral(".reg");
+}
+
+QString DefaultStoreRoot() {
+  return QString::fromUtf8(ZUFTA_STORE_ROOT);
+}
+
+}  // namespace zufta::store

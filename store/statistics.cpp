@@ -1,0 +1,56 @@
+#include "statistics.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace zufta::store {
+namespace {
+
+void ReadCounter(Key& key, std::string_view name, std::int32_t& counter) {
+  std::uint32_t value = 0;
+  if (key.QueryValue(name, value)) {
+    counter = static_cast<std::int32_t>(value);
+  }
+}
+
+void ReadOption(Key& key, std::string_view name, bool& check_mark) {
+  std::uint32_t value = 0;
+  if (key.QueryValue(name, value)) {
+    check_mark = value != 0;
+  }
+}
+
+}  // namespace
+
+bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options) {
+  const std::unique_ptr<Key> key = registry.OpenKey(kStatisticKey);
+  if (!key) {
+    return false;
+  }
+  ReadCounter(*key, kToursPlayed, state.ToursCount);
+  ReadCounter(*key, kYourWins, state.PlayerWins);
+  ReadCounter(*key, kComputerWins, state.ComputerWinsCount);
+  ReadOption(*key, kAutoMoveChange, options.amc);
+  ReadOption(*key, kAutoTourChange, options.atc);
+  ReadOption(*key, kShowMessages, options.sm);
+  // The stored count includes the tour in progress at closing; the first NewTour counts it
+  // again, so the number on screen goes on from where it stopped.
+  state.ToursCount = AddWrapping(state.ToursCount, -1);
+  return true;
+}
+
+void SaveStatistics(Registry& registry, const GameState& state, const StoredOptions& options) {
+  const std::unique_ptr<Key> key = registry.CreateKey(kStatisticKey);
+  if (!key) {
+    return;
+  }
+  (void)key->SetValue(kToursPlayed, static_cast<std::uint32_t>(state.ToursCount));
+  (void)key->SetValue(kYourWins, static_cast<std::uint32_t>(state.PlayerWins));
+  (void)key->SetValue(kComputerWins, static_cast<std::uint32_t>(state.ComputerWinsCount));
+  (void)key->SetValue(kAutoMoveChange, options.amc ? 1U : 0U);
+  (void)key->SetValue(kAutoTourChange, options.atc ? 1U : 0U);
+  (void)key->SetValue(kShowMessages, options.sm ? 1U : 0U);
+  (void)key->Flush();
+}
+
+}  // namespace zufta::store
