@@ -1,6 +1,6 @@
 #pragma once
 
-// The picture sets of Part 2.4: the 37 card pictures (`Cards`), the 8 menu icons (`IL`) and the
+// The picture sets: the 37 card pictures (`Cards`), the 8 menu icons (`IL`) and the
 // window icon. Every picture is drawn by the program as vector art with QPainter, at the device
 // pixel ratio it is asked for, so it is pixel exact at 1 and sharp at 1.5, 2 or 3.
 

@@ -1,4 +1,4 @@
-// Pixel tests of the picture sets (Part 2.4): the rules, not golden images.
+// Pixel tests of the picture sets: the rules, not golden images.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,8 @@ std::string Hex(QRgb rgb) {
   return QColor::fromRgb(rgb).name().toStdString();
 }
 
-// The device pixels of the card frame: the corner pattern and the border ring, as in Part 2.4,
-// rule 1, with every logical pixel a t x t block.
+// The device pixels of the card frame: the three white corner pixels and the one-pixel border,
+// with every logical pixel a t x t block.
 enum class FramePixel { kWhiteCorner, kBorder, kInside };
 FramePixel Classify(int px, int py, int w, int h, int t) {
   const int bx = std::min(px, w - 1 - px) / t;
