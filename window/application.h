@@ -20,6 +20,14 @@ class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
+
+  // The application's title, the caption of the exception display. Kept here rather than as
+  // Qt's display name, which Qt would append to every window's caption.
+  static void SetTitle(const QString& title);
+  [[nodiscard]] static const QString& Title() { return title_; }
+
+ private:
+  static QString title_;
 };
 
 }  // namespace zufta::window

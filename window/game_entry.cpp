@@ -14,7 +14,7 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
   // One look on every desktop: the same style and, below, the same embedded faces.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   Application app(argc, argv);
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.Zufta"));
   QGuiApplication::setWindowIcon(ApplicationIcon());
   try {

@@ -217,7 +217,7 @@ void MainWindowTest::exceptionInAHandlerIsShownAndTheLoopGoesOn() {
   QTest::mouseClick(&thrower, Qt::LeftButton);
   QCOMPARE(int(boxes.seen.size()), 1);
   QCOMPARE(boxes.seen[0].text, QStringLiteral("broken"));
-  QCOMPARE(boxes.seen[0].caption, QGuiApplication::applicationDisplayName());
+  QCOMPARE(boxes.seen[0].caption, QString::fromUtf8("Карточная игра \"Зуфта\""));
   QTest::mouseClick(s.window->TC, Qt::LeftButton);
   QCOMPARE(s.State().player.count, 2);
 }
@@ -275,7 +275,7 @@ int main(int argc, char** argv) {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   zufta::window::Application app(argc, argv);
-  QGuiApplication::setApplicationDisplayName(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  zufta::window::Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
   MainWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }
