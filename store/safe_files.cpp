@@ -154,9 +154,9 @@ ReadResult ReadSmallFile(int dir, const std::string& name, std::size_t cap, std:
 
 UniqueFd LockFile(int dir, const std::string& name, std::chrono::milliseconds timeout) {
   constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  UniqueFd fd(openat(dir, name.c_str(), kFlags | O_CREAT | O_EXCL, kFileMode));
+  UniqueFd fd(openat(dir, name.c_str(), kFlags | O_CREAT | O_EXCL, kLockMode));
   if (fd.valid()) {
-    (void)fchmod(fd.get(), kFileMode);
+    (void)fchmod(fd.get(), kLockMode);
   } else if (errno == EEXIST) {
     fd = UniqueFd(openat(dir, name.c_str(), kFlags));
   }
