@@ -381,5 +381,21 @@ TEST(FileRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
   EXPECT_EQ(StoredTours(root.KeyFile()), 42U);
 }
 
+TEST(FileRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOn) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  SaveStatistics(root.Registry(), Counters(5), StoredOptions{});
+  const std::unique_ptr<Key> stuck = root.Registry().CreateKey(kStatisticKey);
+  ASSERT_NE(stuck, nullptr);
+  FileRegistry impatient(QString::fromStdString(root.Root().string()),
+                         std::chrono::milliseconds(50));
+  EXPECT_EQ(impatient.CreateKey(kStatisticKey), nullptr);
+  SaveStatistics(impatient, Counters(6), StoredOptions{});
+  EXPECT_EQ(StoredTours(root.KeyFile()), 5U);
+  std::int32_t tours = 0;
+  EXPECT_TRUE(Loads(impatient, &tours)) << "reading needs no lock";
+  EXPECT_EQ(tours, 4);
+}
+
 }  // namespace
 }  // namespace zufta::store
