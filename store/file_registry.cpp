@@ -12,10 +12,6 @@
 namespace zufta::store {
 namespace {
 
-// Long enough for any writer that is alive to finish; short enough that a copy of the game
-// stopped in the middle of a save cannot keep another from closing.
-constexpr std::chrono::milliseconds kLockWait{3000};
-
 // The levels of a key path; empty when one of them cannot be a file name of its own.
 std::vector<std::string> SplitKeyPath(std::string_view path) {
   std::vector<std::string> levels;
@@ -137,14 +133,15 @@ class FileKey final : public Key {
 
 }  // namespace
 
-FileRegistry::FileRegistry(QString root) : root_(std::move(root)) {}
+FileRegistry::FileRegistry(QString root, std::chrono::milliseconds lock_wait)
+    : root_(std::move(root)), lock_wait_(lock_wait) {}
 
 std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
   std::optional<KeyLocation> location = Locate(root_, path, true);
   if (!location) {
     return nullptr;
   }
-  UniqueFd lock = LockFile(location->folder.get(), location->file_name + ".lock", kLockWait);
+  UniqueFd lock = LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_);
   if (!lock.valid()) {
     return nullptr;
   }

@@ -13,6 +13,7 @@
 // this store cannot read is kept aside, never overwritten.
 
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <string_view>
 
@@ -22,8 +23,13 @@ namespace zufta::store {
 
 class FileRegistry final : public Registry {
  public:
-  // The root must exist; the levels of a key below it are created as needed.
-  explicit FileRegistry(QString root);
+  // Long enough for any writer that is alive to finish; short enough that a copy of the game
+  // stopped in the middle of a save cannot keep another from closing.
+  static constexpr std::chrono::milliseconds kLockWait{3000};
+
+  // The root must exist; the levels of a key below it are created as needed. CreateKey fails
+  // when another writer holds the key for longer than `lock_wait`.
+  explicit FileRegistry(QString root, std::chrono::milliseconds lock_wait = kLockWait);
 
   // Holds the key's lock until the key is destroyed. The values reach the file at Flush, or at
   // the key's destruction when they were set after the last Flush. A key path with an empty
@@ -37,6 +43,7 @@ class FileRegistry final : public Registry {
 
  private:
   QString root_;
+  std::chrono::milliseconds lock_wait_;
 };
 
 // ZUFTA_STORE_ROOT as the build was configured, /var/games/zufta unless set otherwise.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace zufta::store {
@@ -17,9 +18,10 @@ namespace {
 
 constexpr int kMaxKeptAside = 100;
 
-// A wait for a lock that can be given up: the kernel queues a blocking flock fairly, and a
-// helper thread does the blocking so that the caller can stop waiting. A lock granted after
-// the caller gave up is dropped at once by closing the helper's descriptor.
+// A wait for a lock that can be given up. A blocking flock is woken as soon as the lock is let
+// go, where polling would miss the short gaps between the saves of a busy writer; a thread of
+// its own does the blocking so that the caller can stop waiting. A lock granted after the caller
+// gave up is dropped at once by closing that thread's descriptor.
 bool WaitForLock(int fd, std::chrono::milliseconds timeout) {
   struct Wait {
     std::mutex mutex;
@@ -32,7 +34,7 @@ bool WaitForLock(int fd, std::chrono::milliseconds timeout) {
     return false;
   }
   auto wait = std::make_shared<Wait>();
-  std::thread([wait, shared] {
+  const auto blocking_wait = [wait, shared] {
     int rc;
     do {
       rc = flock(shared, LOCK_EX);
@@ -44,7 +46,13 @@ bool WaitForLock(int fd, std::chrono::milliseconds timeout) {
     wait->finished = true;
     wait->locked = rc == 0;
     wait->done.notify_one();
-  }).detach();
+  };
+  try {
+    std::thread(blocking_wait).detach();
+  } catch (const std::system_error&) {
+    close(shared);  // no thread to be had: the store fails quietly, as for any other refusal
+    return false;
+  }
   std::unique_lock<std::mutex> guard(wait->mutex);
   return wait->done.wait_for(guard, timeout, [&] { return wait->finished; }) && wait->locked;
 }
@@ -154,9 +162,9 @@ ReadResult ReadSmallFile(int dir, const std::string& name, std::size_t cap, std:
 
 UniqueFd LockFile(int dir, const std::string& name, std::chrono::milliseconds timeout) {
   constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  UniqueFd fd(openat(dir, name.c_str(), kFlags | O_CREAT | O_EXCL, kFileMode));
+  UniqueFd fd(openat(dir, name.c_str(), kFlags | O_CREAT | O_EXCL, kLockMode));
   if (fd.valid()) {
-    (void)fchmod(fd.get(), kFileMode);
+    (void)fchmod(fd.get(), kLockMode);
   } else if (errno == EEXIST) {
     fd = UniqueFd(openat(dir, name.c_str(), kFlags));
   }

@@ -33,9 +33,11 @@ class UniqueFd {
 };
 
 // What the store creates is shared with the folder's group; the set-group-id bit hands the
-// group on to everything created below.
+// group on to everything created below. Everyone may read the statistics, but only the group
+// may take the lock, so no one outside it can hold up a save.
 inline constexpr mode_t kFolderMode = 02775;
-inline constexpr mode_t kFileMode = 0660;
+inline constexpr mode_t kFileMode = 0664;
+inline constexpr mode_t kLockMode = 0660;
 
 // --- Folders
 
@@ -56,7 +58,7 @@ enum class ReadResult {
 [[nodiscard]] ReadResult ReadSmallFile(int dir, const std::string& name, std::size_t cap,
                                        std::string& bytes);
 
-// An exclusive lock on the regular file `name` (created with kFileMode when missing), held as
+// An exclusive lock on the regular file `name` (created with kLockMode when missing), held as
 // long as the returned descriptor is open; the kernel drops it when the process dies. Waits at
 // most `timeout`; an invalid descriptor when the wait runs out or a link or something other
 // than a regular file stands at the name.

@@ -1,0 +1,334 @@
+#include "statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "reg_file.h"
+#include "store_test_support.h"
+
+namespace zufta::store {
+namespace {
+
+using testing::RegText;
+using testing::TempRoot;
+
+// --- The algorithms against the registry's model, with a registry that records every call
+
+// A back end as loose as the real one may be: a failed query leaves junk in the buffer.
+class RecordingRegistry final : public Registry {
+ public:
+  std::vector<std::string> calls;
+  std::map<std::string, std::uint32_t, std::less<>> values;
+  bool key_exists = true;
+  bool can_create = true;
+  std::set<std::string, std::less<>> failing_writes;
+
+  std::unique_ptr<Key> CreateKey(std::string_view path) override {
+    calls.push_back("create " + std::string(path));
+    return can_create ? std::make_unique<RecordingKey>(*this) : nullptr;
+  }
+  std::unique_ptr<Key> OpenKey(std::string_view path) override {
+    calls.push_back("open " + std::string(path));
+    return key_exists ? std::make_unique<RecordingKey>(*this) : nullptr;
+  }
+
+ private:
+  class RecordingKey final : public Key {
+   public:
+    explicit RecordingKey(RecordingRegistry& owner) : owner_(owner) {}
+    bool QueryValue(std::string_view name, std::uint32_t& value) override {
+      owner_.calls.push_back("query " + std::string(name));
+      const auto found = owner_.values.find(name);
+      value = found == owner_.values.end() ? 0xDEADBEEFU : found->second;
+      return found != owner_.values.end();
+    }
+    bool SetValue(std::string_view name, std::uint32_t value) override {
+      owner_.calls.push_back("set " + std::string(name) + " " + std::to_string(value));
+      if (owner_.failing_writes.count(name) != 0) {
+        return false;
+      }
+      owner_.values[std::string(name)] = value;
+      return true;
+    }
+    bool Flush() override {
+      owner_.calls.push_back("flush");
+      return true;
+    }
+
+   private:
+    RecordingRegistry& owner_;
+  };
+};
+
+const std::string kOpen = "open Software\\Tarvik Software\\Zufta\\Statistic";
+const std::string kCreate = "create Software\\Tarvik Software\\Zufta\\Statistic";
+
+TEST(SaveStatistics, WritesTheSixValuesInOrderThenFlushes) {
+  RecordingRegistry registry;
+  GameState state;
+  state.ToursCount = 5;
+  state.PlayerWins = -1;
+  state.ComputerWinsCount = 2;
+  SaveStatistics(registry, state, StoredOptions{false, true, true});
+  EXPECT_EQ(registry.calls,
+            (std::vector<std::string>{kCreate, "set ToursPlayed 5", "set YourWins 4294967295",
+                                      "set ComputerWins 2", "set Auto Move Change 0",
+                                      "set Auto Tour Change 1", "set Show Messages 1", "flush"}));
+}
+
+TEST(SaveStatistics, AFailedWriteStopsNoneAfterIt) {
+  RecordingRegistry registry;
+  registry.failing_writes = {"ToursPlayed", "Auto Move Change"};
+  SaveStatistics(registry, GameState{}, StoredOptions{});
+  EXPECT_EQ(registry.calls.size(), 8U);
+  EXPECT_EQ(registry.calls.back(), "flush");
+  EXPECT_EQ(registry.values.size(), 4U);
+}
+
+TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreated) {
+  RecordingRegistry registry;
+  registry.can_create = false;
+  SaveStatistics(registry, GameState{}, StoredOptions{});
+  EXPECT_EQ(registry.calls, std::vector<std::string>{kCreate});
+}
+
+TEST(LoadStatistics, ReadsTheSixValuesInOrderAndTakesOneTourAway) {
+  RecordingRegistry registry;
+  registry.values = {{"ToursPlayed", 5},      {"YourWins", 0xFFFFFFFFU}, {"ComputerWins", 3},
+                     {"Auto Move Change", 0}, {"Auto Tour Change", 7},   {"Show Messages", 1}};
+  GameState state;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(registry, state, options));
+  EXPECT_EQ(registry.calls,
+            (std::vector<std::string>{kOpen, "query ToursPlayed", "query YourWins",
+                                      "query ComputerWins", "query Auto Move Change",
+                                      "query Auto Tour Change", "query Show Messages"}));
+  EXPECT_EQ(state.ToursCount, 4);
+  EXPECT_EQ(state.PlayerWins, -1);
+  EXPECT_EQ(state.ComputerWinsCount, 3);
+  EXPECT_EQ(options, (StoredOptions{false, true, true}));
+}
+
+TEST(LoadStatistics, WithoutTheKeyChangesNothing) {
+  RecordingRegistry registry;
+  registry.key_exists = false;
+  GameState state;
+  state.ToursCount = 11;
+  StoredOptions options{false, true, false};
+  EXPECT_FALSE(LoadStatistics(registry, state, options));
+  EXPECT_EQ(state.ToursCount, 11);
+  EXPECT_EQ(options, (StoredOptions{false, true, false}));
+}
+
+TEST(LoadStatistics, MissingValuesKeepWhatTheyHadButTheTourIsStillTakenAway) {
+  for (const StoredOptions before : {StoredOptions{}, StoredOptions{false, true, false}}) {
+    RecordingRegistry registry;
+    registry.values = {{"YourWins", 2}};
+    GameState state;
+    state.ComputerWinsCount = 6;
+    StoredOptions options = before;
+    ASSERT_TRUE(LoadStatistics(registry, state, options));
+    EXPECT_EQ(state.ToursCount, -1);
+    EXPECT_EQ(state.PlayerWins, 2);
+    EXPECT_EQ(state.ComputerWinsCount, 6);
+    EXPECT_EQ(options, before);
+  }
+}
+
+TEST(LoadStatistics, TakingTheTourAwayWrapsAtTheLowestCount) {
+  RecordingRegistry registry;
+  registry.values = {{"ToursPlayed", 0x80000000U}};
+  GameState state;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(registry, state, options));
+  EXPECT_EQ(state.ToursCount, 0x7FFFFFFF);
+}
+
+// --- Runs of the game over a store in a temporary folder
+
+// Starts the rules as the window does (load, then set the check marks and the labels, then the
+// first tour) and closes them with a save.
+class GameRun {
+ public:
+  explicit GameRun(FileRegistry& registry) : registry_(registry) {
+    view_.game = &game_;
+    game_.StartUp([this] {
+      StoredOptions options{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)};
+      if (LoadStatistics(registry_, game_.State(), options)) {
+        view_.Set(Option::AMC, options.amc);
+        view_.Set(Option::ATC, options.atc);
+        view_.Set(Option::SM, options.sm);
+        view_.UpdateLabels(game_.State());
+      }
+    });
+  }
+
+  void Close() {
+    SaveStatistics(registry_, game_.State(),
+                   StoredOptions{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)});
+  }
+
+  [[nodiscard]] bool Checked(Option option) const { return view_.Checked(option); }
+  void SetChecked(Option option, bool on) { view_.Set(option, on); }
+  // "Labels <your score> <computer's score> <TP> <YW> <CW>", as the last UpdateLabels had them.
+  [[nodiscard]] std::string Labels() const {
+    for (auto e = view_.effects.rbegin(); e != view_.effects.rend(); ++e) {
+      if (e->rfind("Labels", 0) == 0) {
+        return *e;
+      }
+    }
+    return {};
+  }
+  [[nodiscard]] const std::vector<std::string>& Effects() const { return view_.effects; }
+  Game& Rules() { return game_; }
+
+ private:
+  FileRegistry& registry_;
+  zufta::testing::RecordingView view_;
+  Game game_{view_, view_};
+};
+
+std::optional<std::uint32_t> Stored(const TempRoot& root, std::string_view name) {
+  const std::optional<RegFile> file = ParseRegFile(testing::ReadBytes(root.KeyFile()));
+  return file ? QueryDword(*file, name) : std::nullopt;
+}
+
+struct StartCase {
+  const char* name;
+  const char* stored;  // the key's value lines; nullptr: no key
+  const char* labels;  // after start-up, with the first tour counted
+  StoredOptions options;
+  std::uint32_t tours_saved, amc_saved, atc_saved;  // closing at once
+};
+[[maybe_unused]] void PrintTo(const StartCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class StartAndCloseTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartAndCloseTest, LoadsShowsAndWritesBack) {
+  const StartCase& c = GetParam();
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  if (c.stored != nullptr) {
+    root.PutKeyFile(RegText(c.stored));
+  }
+  GameRun run(root.Registry());
+  EXPECT_EQ(run.Labels(), c.labels);
+  EXPECT_EQ(
+      (StoredOptions{run.Checked(Option::AMC), run.Checked(Option::ATC), run.Checked(Option::SM)}),
+      c.options);
+
+  run.Close();
+  EXPECT_EQ(Stored(root, kToursPlayed), c.tours_saved);
+  EXPECT_EQ(Stored(root, kAutoMoveChange), c.amc_saved);
+  EXPECT_EQ(Stored(root, kAutoTourChange), c.atc_saved);
+  EXPECT_EQ(Stored(root, kShowMessages), c.options.sm ? 1U : 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StartAndCloseTest,
+    ::testing::Values(
+        StartCase{
+            "FirstStartWithoutTheKey", nullptr, "Labels 0 0 1 0 0", {true, false, true}, 1, 1, 0},
+        StartCase{"SevenToursGoOnAndCloseAtOnceKeepsSeven",
+                  "\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000003\n"
+                  "\"ComputerWins\"=dword:00000002\n",
+                  "Labels 0 0 7 3 2",
+                  {true, false, true},
+                  7,
+                  1,
+                  0},
+        StartCase{"OptionStoredAsSevenLoadsOnAndIsWrittenBackAsOne",
+                  "\"Auto Move Change\"=dword:00000007\n\"Auto Tour Change\"=dword:00000007\n",
+                  "Labels 0 0 0 0 0",
+                  {true, true, true},
+                  0,
+                  1,
+                  1},
+        StartCase{"OptionStoredAsZeroLoadsOffAgainstTheDefault",
+                  "\"Auto Move Change\"=dword:00000000\n\"Show Messages\"=dword:00000000\n",
+                  "Labels 0 0 0 0 0",
+                  {false, false, false},
+                  0,
+                  0,
+                  0},
+        StartCase{"CounterWithAllBitsSetShowsMinusOne",
+                  "\"ToursPlayed\"=dword:00000001\n\"YourWins\"=dword:ffffffff\n"
+                  "\"ComputerWins\"=dword:ffffffff\n",
+                  "Labels 0 0 1 -1 -1",
+                  {true, false, true},
+                  1,
+                  1,
+                  0},
+        StartCase{"ToursPlayedZeroShowsZero",
+                  "\"ToursPlayed\"=dword:00000000\n",
+                  "Labels 0 0 0 0 0",
+                  {true, false, true},
+                  0,
+                  1,
+                  0},
+        StartCase{"ToursPlayedMissingGivesMinusOneThenZero",
+                  "\"YourWins\"=dword:00000004\n",
+                  "Labels 0 0 0 4 0",
+                  {true, false, true},
+                  0,
+                  1,
+                  0},
+        StartCase{"FourRawBytesLoadLikeADword",
+                  "\"ToursPlayed\"=hex:09,00,00,00\n",
+                  "Labels 0 0 9 0 0",
+                  {true, false, true},
+                  9,
+                  1,
+                  0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartAndClose, MissingToursPlayedReadsMinusOneBeforeTheFirstTour) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  root.PutKeyFile(RegText(""));
+  GameRun run(root.Registry());
+  // The load's own UpdateLabels comes before NewTour's.
+  std::vector<std::string> labels;
+  for (const std::string& e : run.Effects()) {
+    if (e.rfind("Labels", 0) == 0) {
+      labels.push_back(e);
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Labels 0 0 -1 0 0", "Labels 0 0 0 0 0"}));
+}
+
+TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  {
+    GameRun first(root.Registry());
+    for (int i = 0; i < 4; ++i) {
+      first.Rules().NewTour();
+    }
+    EXPECT_EQ(first.Labels(), "Labels 0 0 5 0 0");
+    first.Rules().State().PlayerWins = 2;
+    first.SetChecked(Option::AMC, false);
+    first.SetChecked(Option::ATC, true);
+    first.Close();
+  }
+  EXPECT_EQ(Stored(root, kToursPlayed), 5U);
+
+  GameRun second(root.Registry());
+  EXPECT_EQ(second.Labels(), "Labels 0 0 5 2 0");
+  EXPECT_FALSE(second.Checked(Option::AMC));
+  EXPECT_TRUE(second.Checked(Option::ATC));
+  EXPECT_TRUE(second.Checked(Option::SM));
+  second.Close();
+  EXPECT_EQ(Stored(root, kToursPlayed), 5U);
+}
+
+}  // namespace
+}  // namespace zufta::store
