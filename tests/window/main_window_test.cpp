@@ -1,4 +1,5 @@
 // The real main window, offscreen, driven by clicks and shortcuts.
+#include <QAccessible>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyleFactory>
@@ -31,6 +32,8 @@ class MainWindowTest : public QObject {
   void closingAlwaysClosesTheWindow();
   void exceptionInAHandlerIsShownAndTheLoopGoesOn();
   void windowDescriptionGeometry();
+  void screenReadersFindANameForEverything();
+  void tableNameReadsTheHandsAsTheyAreDealt();
 };
 
 namespace {
@@ -269,6 +272,58 @@ void MainWindowTest::windowDescriptionGeometry() {
   QCOMPARE(game[2], w.NTM);
   QVERIFY(game[3]->isSeparator());
   QCOMPARE(game[4], w.EX);
+}
+
+namespace {
+
+QString AccessibleName(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  return face == nullptr ? QString() : face->text(QAccessible::Name);
+}
+
+}  // namespace
+
+void MainWindowTest::screenReadersFindANameForEverything() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QCOMPARE(AccessibleName(w.TC), QString::fromUtf8("Взять карту"));
+  QCOMPARE(AccessibleName(w.NT), QString::fromUtf8("Следующий тур"));
+  QCOMPARE(AccessibleName(w.Label2), QString::fromUtf8("Компьютер:"));
+  QCOMPARE(AccessibleName(w.TP), QString::fromUtf8("Туров сыграно: 1"));
+  for (QWidget* control : w.Client()->findChildren<QWidget*>()) {
+    if (qobject_cast<QLabel*>(control) != nullptr || qobject_cast<QPushButton*>(control) != nullptr) {
+      QVERIFY2(!AccessibleName(control).isEmpty(), qPrintable(control->objectName()));
+    }
+  }
+  // Menu items are the children of their menu's accessible element.
+  for (QMenu* menu : {w.N1, w.N7, w.N2}) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(face != nullptr);
+    for (int i = 0; i < face->childCount(); ++i) {
+      QAccessibleInterface* item = face->child(i);
+      if (item->role() != QAccessible::Separator) {
+        QVERIFY(!item->text(QAccessible::Name).isEmpty());
+      }
+    }
+  }
+  QCOMPARE(AccessibleName(w.Client()),
+           QString::fromUtf8("Вы: нет карт, 0 очков. Компьютер: нет карт, 0 очков."));
+}
+
+void MainWindowTest::tableNameReadsTheHandsAsTheyAreDealt() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QStringList heard;
+  s.platform.at_pause = [&](std::int32_t) { heard << AccessibleName(w.Client()); };
+  w.AMC->SetChecked(false);
+  s.Stack({8, 31});
+  QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+  s.platform.at_pause = {};
+  // At the second card's pause the first card has been dealt and announced.
+  QCOMPARE(heard.size(), 2);
+  QCOMPARE(heard[1], QString::fromUtf8("Вы: туз пик, 11 очков. Компьютер: нет карт, 0 очков."));
+  QCOMPARE(AccessibleName(w.Client()),
+           QString::fromUtf8("Вы: туз пик, десятка треф, 21 очко. Компьютер: нет карт, 0 очков."));
 }
 
 int main(int argc, char** argv) {
