@@ -149,7 +149,8 @@ void TMainWindow::CreateMenus() {
   NMM->SetEnabled(false);
   TCM = item("Взять карту", kIconHand, N1);
   TCM->SetStoredShortcut(kCtrlT);
-  N6 = new MenuItem(QStringLiteral("-"), N1);
+  // The caption "-" of the description stands for a separator line; Qt would print it as text.
+  N6 = new MenuItem(QString(), N1);
   N6->setSeparator(true);
   // The list shows its items in the description's order of the menu, not of declaration.
   N1->addAction(TCM);
