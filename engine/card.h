@@ -22,8 +22,12 @@ inline constexpr std::array<std::int32_t, kCardCount> ValueTable = {
     6, 7, 8, 9, 10, 2, 3, 4, 11,  // clubs
 };
 
-[[nodiscard]] constexpr std::int32_t SuitOf(Card card) { return card / 9; }
-[[nodiscard]] constexpr std::int32_t RankOf(Card card) { return card % 9; }
+[[nodiscard]] constexpr std::int32_t SuitOf(Card card) {
+  return card / 9;
+}
+[[nodiscard]] constexpr std::int32_t RankOf(Card card) {
+  return card % 9;
+}
 
 // The cards of one side in dealing order. Only slots below count belong to the current tour;
 // emptying a hand resets the count and leaves older cards in the slots, which nothing reads.

@@ -18,8 +18,8 @@ void SeedRandom(RandomState& state, std::uint32_t t);
 
 [[nodiscard]] inline std::int32_t NextRandom(RandomState& state) {
   auto& table = state.table;
-  const std::uint32_t r = table[static_cast<std::size_t>(state.j)] -
-                          table[static_cast<std::size_t>(state.j + state.k)];
+  const std::uint32_t r =
+      table[static_cast<std::size_t>(state.j)] - table[static_cast<std::size_t>(state.j + state.k)];
   table[static_cast<std::size_t>(state.j + state.k)] = r;
   --state.j;
   if (state.j < 0) {

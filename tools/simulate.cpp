@@ -48,7 +48,9 @@ struct NoPause {
   void Sleep(std::int32_t) {}
 };
 
-void SimView::ClickPass() { game_->PassMove(); }
+void SimView::ClickPass() {
+  game_->PassMove();
+}
 
 constexpr std::int64_t kProgressStep = 1 << 16;
 

@@ -19,7 +19,9 @@ const char* ActionName(UserAction action) {
   return "";
 }
 
-const char* SideName(Side side) { return side == Side::Player ? "player" : "computer"; }
+const char* SideName(Side side) {
+  return side == Side::Player ? "player" : "computer";
+}
 
 const char* OutcomeName(Outcome outcome) {
   switch (outcome) {
@@ -47,12 +49,12 @@ class TraceView final : public GameView, public Platform {
 
   void EnableAction(UserAction action, bool on) override {
     enabled_[Index(action)] = on;
-    out_ << R"({"effect":"EnableAction","action":")" << ActionName(action)
-         << R"(","on":)" << (on ? "true" : "false") << "}\n";
+    out_ << R"({"effect":"EnableAction","action":")" << ActionName(action) << R"(","on":)"
+         << (on ? "true" : "false") << "}\n";
   }
   void PaintCard(Card card, std::int32_t slot, Side side) override {
-    out_ << R"({"effect":"PaintCard","card":)" << card << R"(,"slot":)" << slot
-         << R"(,"side":")" << SideName(side) << "\"}\n";
+    out_ << R"({"effect":"PaintCard","card":)" << card << R"(,"slot":)" << slot << R"(,"side":")"
+         << SideName(side) << "\"}\n";
   }
   void WidenWindow(Side side) override {
     out_ << R"({"effect":"WidenWindow","side":")" << SideName(side) << "\"}\n";

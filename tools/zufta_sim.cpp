@@ -2,6 +2,7 @@
 // start-up and actions; `simulate` plays many tours with a fixed standing rule.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "simulate.h"
 #include "trace.h"
@@ -107,7 +107,9 @@ double Rate(std::int64_t hits, std::int64_t n) {
 }
 
 // Expected result per tour for the player: a win counts +1, a loss -1.
-double Edge(const Tally& t) { return Rate(t.wins - t.losses, t.tours); }
+double Edge(const Tally& t) {
+  return Rate(t.wins - t.losses, t.tours);
+}
 
 void PrintText(const Tally& t, std::int32_t stand) {
   std::cout << "stand at " << stand << ", " << t.tours << " tours\n";
@@ -254,15 +256,13 @@ int Main(int argc, char** argv) {
   if (!ParseNumber(tours_text, options.tours) || options.tours < 1) {
     throw UsageError{"--tours: '" + tours_text + "' is not a positive number"};
   }
-  options.seed = simulate->count("--seed") > 0
-                     ? ParseSeed(sim_seed_text)
-                     : static_cast<std::uint32_t>(std::time(nullptr));
+  options.seed = simulate->count("--seed") > 0 ? ParseSeed(sim_seed_text)
+                                               : static_cast<std::uint32_t>(std::time(nullptr));
   if (!ParseNumber(stand_text, options.stand) || options.stand < 1 || options.stand > 30) {
     throw UsageError{"--stand: '" + stand_text + "' is not a number from 1 to 30"};
   }
   options.atc = ParseSwitch("--atc", sim_atc);
-  if (!ParseNumber(threads_text, options.threads) || options.threads < 1 ||
-      options.threads > 256) {
+  if (!ParseNumber(threads_text, options.threads) || options.threads < 1 || options.threads > 256) {
     throw UsageError{"--threads: '" + threads_text + "' is not a number from 1 to 256"};
   }
 

@@ -31,7 +31,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 QString Application::title_;
 
-void Application::SetTitle(const QString& title) { title_ = title; }
+void Application::SetTitle(const QString& title) {
+  title_ = title;
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

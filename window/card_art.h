@@ -40,7 +40,7 @@ enum Rank : int { kSix = 0, kSeven, kEight, kNine, kTen, kJack, kQueen, kKing, k
 [[nodiscard]] constexpr QRgb SuitColour(int suit) {
   return IsRed(suit) ? kRed : kBlack;
 }
-// Rule 2 of the faces: black on spades, clubs and every court card, red on the other red cards.
+// The border colour: black on spades, clubs and every court card, red on the other red cards.
 [[nodiscard]] constexpr QRgb BorderColour(int card) {
   return card == 36 || IsCourt(RankOf(card)) ? kBlack : SuitColour(SuitOf(card));
 }

@@ -25,8 +25,12 @@ void LoadEmbeddedFonts() {
   (void)loaded;
 }
 
-QFont WindowFont() { return Face(QStringLiteral("Liberation Sans"), 11, false); }
+QFont WindowFont() {
+  return Face(QStringLiteral("Liberation Sans"), 11, false);
+}
 
-QFont BoldNumberFont() { return Face(QStringLiteral("DejaVu Sans"), 13, true); }
+QFont BoldNumberFont() {
+  return Face(QStringLiteral("DejaVu Sans"), 13, true);
+}
 
 }  // namespace zufta::window

@@ -120,7 +120,9 @@ Form::Form() : QWidget(nullptr), menu_bar_(new QMenuBar(this)), client_(new Clie
   menu_bar_->setNativeMenuBar(false);
 }
 
-std::int32_t Form::Width() const { return client_->width() + kFrameWidth; }
+std::int32_t Form::Width() const {
+  return client_->width() + kFrameWidth;
+}
 
 void Form::SetWidth(std::int32_t outer_width) {
   ApplyGeometry(outer_width - kFrameWidth, client_->height());

@@ -13,7 +13,9 @@ TMainWindow* MainWindow = nullptr;
 const QString VersionText = QStringLiteral("1.12");
 
 namespace detail {
-MainWindowRegistration::MainWindowRegistration(TMainWindow* window) { MainWindow = window; }
+MainWindowRegistration::MainWindowRegistration(TMainWindow* window) {
+  MainWindow = window;
+}
 }  // namespace detail
 
 namespace {
@@ -25,8 +27,16 @@ constexpr std::int32_t kClientWidth = 433;
 constexpr std::int32_t kClientHeight = 425;
 
 // Menu icons by index in IL.
-enum Icon { kIconExit, kIconAbout, kIconClock, kIconTypewriter, kIconBulb, kIconCalendar,
-            kIconCogs, kIconHand };
+enum Icon {
+  kIconExit,
+  kIconAbout,
+  kIconClock,
+  kIconTypewriter,
+  kIconBulb,
+  kIconCalendar,
+  kIconCogs,
+  kIconHand
+};
 
 // Stored shortcuts: the key's code plus 16384 for Ctrl.
 constexpr int kCtrlT = 16468;
@@ -185,13 +195,21 @@ void TMainWindow::CreateMenus() {
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
 }
 
-void TMainWindow::TCClick(QObject*) { game_.TakeCard(); }
+void TMainWindow::TCClick(QObject*) {
+  game_.TakeCard();
+}
 
-void TMainWindow::NMClick(QObject*) { game_.PassMove(); }
+void TMainWindow::NMClick(QObject*) {
+  game_.PassMove();
+}
 
-void TMainWindow::NTClick(QObject*) { game_.NewTour(); }
+void TMainWindow::NTClick(QObject*) {
+  game_.NewTour();
+}
 
-void TMainWindow::EXClick(QObject*) { close(); }
+void TMainWindow::EXClick(QObject*) {
+  close();
+}
 
 void TMainWindow::AMCClick(QObject* sender) {
   auto* item = static_cast<MenuItem*>(sender);
@@ -203,7 +221,9 @@ void TMainWindow::N3Click(QObject*) {
               QString::fromUtf8("О программе"), MessageIcon::Question);
 }
 
-void TMainWindow::FormCloseQuery(QObject*, bool&) { SaveStatistics(); }
+void TMainWindow::FormCloseQuery(QObject*, bool&) {
+  SaveStatistics();
+}
 
 void TMainWindow::OnCloseQuery() {
   bool can_close = true;

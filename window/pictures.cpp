@@ -24,9 +24,10 @@ void ScaleToLogical(QPainter& painter, const QImage& image, int logical_width, i
                 static_cast<qreal>(image.height()) / logical_height);
 }
 
-// Rule 1 of the faces, set on device pixels so that it is exact at every ratio: one logical pixel
-// of border (t device pixels), and at each corner the corner pixel and its two neighbours along the
-// edges outside it, white. At a ratio of 2 every logical pixel of the pattern is a 2 x 2 block.
+// The frame of every picture, set on device pixels so that it is exact at every ratio: one logical
+// pixel of border (t device pixels), and at each corner the corner pixel and its two neighbours
+// along the edges outside it, white. At a ratio of 2 every logical pixel of the pattern is a 2 x 2
+// block.
 void SetCardFrame(QImage& image, QRgb border, qreal device_pixel_ratio) {
   const int t = std::max(1, static_cast<int>(std::lround(device_pixel_ratio)));
   const int w = image.width();

@@ -6,9 +6,8 @@
 namespace zufta::window {
 namespace {
 
-constexpr std::array<const char*, 9> kRanks = {"шестёрка", "семёрка", "восьмёрка",
-                                               "девятка",  "десятка", "валет",
-                                               "дама",     "король",  "туз"};
+constexpr std::array<const char*, 9> kRanks = {
+    "шестёрка", "семёрка", "восьмёрка", "девятка", "десятка", "валет", "дама", "король", "туз"};
 constexpr std::array<const char*, 4> kSuits = {"пик", "червей", "бубён", "треф"};
 
 QString DescribeHand(const char* who, const Hand& hand) {

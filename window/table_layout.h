@@ -52,7 +52,9 @@ struct Point {
   return kDeckBacks - (np + nc) / 2;
 }
 
-[[nodiscard]] constexpr Point DeckPosition(std::int32_t W) { return {W - kDeckFromRight, kDeckTop}; }
+[[nodiscard]] constexpr Point DeckPosition(std::int32_t W) {
+  return {W - kDeckFromRight, kDeckTop};
+}
 
 // The player's row runs at the height of the pile, so it must clear the pile's left edge; the
 // computer's row lies below the pile and only has to stay inside the window.

@@ -15,8 +15,7 @@ void TMainWindow::PaintCard(Card card, std::int32_t slot, Side side) {
   }
 }
 
-void TMainWindow::DrawDeck(std::int32_t x, std::int32_t y, std::int32_t count,
-                           std::int32_t step) {
+void TMainWindow::DrawDeck(std::int32_t x, std::int32_t y, std::int32_t count, std::int32_t step) {
   // The nested repaint clears the table and draws the cards without the pile; the pile then
   // goes on top of that and the outer run draws the cards over it again.
   SuppressDeck = true;
@@ -69,11 +68,10 @@ void TMainWindow::CenterNumbers() {
 }
 
 TableControls TMainWindow::ReadControls() const {
-  return {Info->Bounds(), InfoBar->Bounds(), HLine->Bounds(), UScores->Bounds(),
-          CScores->Bounds(), VL1->Bounds(), VL2->Bounds(), VL3->Bounds(),
-          VL4->Bounds(), YS->Bounds(), CS->Bounds(), NT->Bounds(),
-          NM->Bounds(), TC->Bounds(), CL->Bounds(), TTP->Bounds(),
-          TP->Bounds(), L1->Bounds(), L2->Bounds(), YW->Bounds(),
+  return {Info->Bounds(), InfoBar->Bounds(), HLine->Bounds(), UScores->Bounds(), CScores->Bounds(),
+          VL1->Bounds(),  VL2->Bounds(),     VL3->Bounds(),   VL4->Bounds(),     YS->Bounds(),
+          CS->Bounds(),   NT->Bounds(),      NM->Bounds(),    TC->Bounds(),      CL->Bounds(),
+          TTP->Bounds(),  TP->Bounds(),      L1->Bounds(),    L2->Bounds(),      YW->Bounds(),
           CW->Bounds()};
 }
 

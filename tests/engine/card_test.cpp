@@ -14,7 +14,9 @@ struct ScoreCase {
 };
 
 // Test names carry the row name; print it in place of the raw bytes.
-[[maybe_unused]] void PrintTo(const ScoreCase& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const ScoreCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 Hand MakeHand(const std::vector<Card>& cards) {
   Hand hand;

@@ -61,9 +61,8 @@ class RecordingView final : public GameView, public Platform {
   }
   void UpdateLabels(const GameState& s) override {
     effects.push_back("Labels " + std::to_string(Score(s.player)) + " " +
-                      std::to_string(Score(s.computer)) + " " + std::to_string(s.ToursCount) +
-                      " " + std::to_string(s.PlayerWins) + " " +
-                      std::to_string(s.ComputerWinsCount));
+                      std::to_string(Score(s.computer)) + " " + std::to_string(s.ToursCount) + " " +
+                      std::to_string(s.PlayerWins) + " " + std::to_string(s.ComputerWinsCount));
   }
   void ShowOutcome(Outcome outcome) override {
     static const char* const kNames[] = {"PlayerWon", "ComputerWon", "Tie"};
@@ -73,7 +72,9 @@ class RecordingView final : public GameView, public Platform {
   [[nodiscard]] bool Checked(Option option) const override {
     return checked[static_cast<int>(option)];
   }
-  void SetWidth(std::int32_t width) override { effects.push_back("Width " + std::to_string(width)); }
+  void SetWidth(std::int32_t width) override {
+    effects.push_back("Width " + std::to_string(width));
+  }
   void Refresh() override { effects.push_back("Refresh"); }
   void ClickPass() override {
     effects.push_back("Click NM");

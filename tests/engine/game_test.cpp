@@ -56,9 +56,8 @@ TEST(TakeCard, FirstTakeDealsTwoLaterTakesOne) {
   StartedGame g;
   StackDeck(g.game.Random(), {0, 1, 5});
   g.game.TakeCard();
-  EXPECT_EQ(g.view.effects,
-            (Effects{"Sleep 10", "Paint 0 0 player", "Sleep 10", "Paint 1 1 player",
-                     "Enable Pass on", "Widen player", "Labels 13 0 1 0 0"}));
+  EXPECT_EQ(g.view.effects, (Effects{"Sleep 10", "Paint 0 0 player", "Sleep 10", "Paint 1 1 player",
+                                     "Enable Pass on", "Widen player", "Labels 13 0 1 0 0"}));
   g.view.Clear();
   g.game.TakeCard();
   EXPECT_EQ(g.view.effects, (Effects{"Sleep 10", "Paint 5 2 player", "Enable Pass on",
@@ -70,12 +69,14 @@ TEST(TakeCard, ReachingTwentyOneWithAutoPassPassesAtOnce) {
   StackDeck(g.game.Random(), {4, 8, 13, 3, 7});
   g.game.TakeCard();
   EXPECT_EQ(g.view.effects,
-            (Effects{"Sleep 10", "Paint 4 0 player", "Sleep 10", "Paint 8 1 player",
-                     "Enable Pass on", "Widen player", "Click NM", "Enable Pass off",
-                     "Enable Take off", "Sleep 10", "Paint 13 0 computer", "Sleep 10",
-                     "Paint 3 1 computer", "Widen computer", "Labels 21 19 1 0 0", "Sleep 10",
-                     "Paint 7 2 computer", "Widen computer", "Labels 21 23 1 0 0",
-                     "Outcome PlayerWon", "Enable NextTour on", "Labels 21 23 1 1 0"}))
+            (Effects{"Sleep 10",           "Paint 4 0 player",    "Sleep 10",
+                     "Paint 8 1 player",   "Enable Pass on",      "Widen player",
+                     "Click NM",           "Enable Pass off",     "Enable Take off",
+                     "Sleep 10",           "Paint 13 0 computer", "Sleep 10",
+                     "Paint 3 1 computer", "Widen computer",      "Labels 21 19 1 0 0",
+                     "Sleep 10",           "Paint 7 2 computer",  "Widen computer",
+                     "Labels 21 23 1 0 0", "Outcome PlayerWon",   "Enable NextTour on",
+                     "Labels 21 23 1 1 0"}))
       << "after an automatic pass the take's own label update shows the new win count";
 }
 
@@ -163,7 +164,9 @@ struct RuleCase {
 };
 
 // Test names carry the row name; print it in place of the raw bytes.
-[[maybe_unused]] void PrintTo(const RuleCase& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const RuleCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class ComputerRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -198,13 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"TwentyOneAgainstTwentyOneTies", {4, 8}, {13, 0, 5, 6}, 4, 3, Outcome::Tie},
         RuleCase{"TwentyOneAgainstBustWins", {4, 8}, {13, 3, 7}, 3, 2, Outcome::PlayerWon},
         RuleCase{"TwoAcesBeatTwentyOne", {4, 8}, {17, 26}, 2, 1, Outcome::ComputerWon},
-        RuleCase{"BustPlayerFacesExactlyTwoCards", {4, 3, 2}, {0, 1}, 2, 1,
-                 Outcome::ComputerWon},
+        RuleCase{"BustPlayerFacesExactlyTwoCards", {4, 3, 2}, {0, 1}, 2, 1, Outcome::ComputerWon},
         RuleCase{"BustPlayerLosesToTwoAces", {4, 3, 2}, {17, 26}, 2, 1, Outcome::ComputerWon},
         RuleCase{"PlayerAcesPassAtOnce", {8, 17}, {0, 1}, 2, 1, Outcome::PlayerWon},
         RuleCase{"BothPairsOfAcesTie", {8, 17}, {26, 35}, 2, 1, Outcome::Tie},
-        RuleCase{"RedrawsCardsInEitherHand", {4, 13}, {4, 13, 0, 9, 1, 7}, 4, 3,
-                 Outcome::PlayerWon},
+        RuleCase{
+            "RedrawsCardsInEitherHand", {4, 13}, {4, 13, 0, 9, 1, 7}, 4, 3, Outcome::PlayerWon},
         RuleCase{"ThirteenCardTour",
                  {6, 7, 16, 25, 34},
                  {5, 14, 23, 32, 15, 24, 33, 0},
@@ -221,10 +223,10 @@ TEST(NewTour, EmptiesTheHandsAndKeepsTheCounters) {
   const GameState before = g.game.State();
   g.view.Clear();
   g.game.NewTour();
-  EXPECT_EQ(g.view.effects,
-            (Effects{"Enable NextTour off", "Enable Take on", "Enable Pass off", "Width 441",
-                     "Refresh", "Labels 0 0 2 " + std::to_string(before.PlayerWins) + " " +
-                                    std::to_string(before.ComputerWinsCount)}));
+  EXPECT_EQ(g.view.effects, (Effects{"Enable NextTour off", "Enable Take on", "Enable Pass off",
+                                     "Width 441", "Refresh",
+                                     "Labels 0 0 2 " + std::to_string(before.PlayerWins) + " " +
+                                         std::to_string(before.ComputerWinsCount)}));
   EXPECT_EQ(g.game.State().player.count, 0);
   EXPECT_EQ(g.game.State().computer.count, 0);
 }

@@ -12,7 +12,9 @@ struct OutcomeCase {
 };
 
 // Test names carry the row name; print it in place of the raw bytes.
-[[maybe_unused]] void PrintTo(const OutcomeCase& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const OutcomeCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class DecideOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
 

@@ -39,7 +39,9 @@ struct SequenceCase {
 };
 
 // Test names carry the row name; print it in place of the raw bytes.
-[[maybe_unused]] void PrintTo(const SequenceCase& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const SequenceCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class SequenceTest : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -55,15 +57,14 @@ TEST_P(SequenceTest, FirstOutputsAndCandidates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, SequenceTest,
-    ::testing::Values(
-        SequenceCase{"SeedZero",
-                     0,
-                     {1366368750, 1385561307, 497368351, 1539907896, -1016876479},
-                     {18, 3, 19, 12, 9}},
-        SequenceCase{"SeedOneBillion",
-                     1000000000,
-                     {-292340242, 717581531, -508754145, 376068408, 1471051329},
-                     {30, 11, 19, 24, 33}}),
+    ::testing::Values(SequenceCase{"SeedZero",
+                                   0,
+                                   {1366368750, 1385561307, 497368351, 1539907896, -1016876479},
+                                   {18, 3, 19, 12, 9}},
+                      SequenceCase{"SeedOneBillion",
+                                   1000000000,
+                                   {-292340242, 717581531, -508754145, 376068408, 1471051329},
+                                   {30, 11, 19, 24, 33}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NextRandom, NegativeOutputReducesAsUnsigned) {

@@ -103,7 +103,9 @@ struct BadArgs {
 };
 
 // Test names carry the row name; print it in place of the raw bytes.
-[[maybe_unused]] void PrintTo(const BadArgs& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const BadArgs& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class BadArgumentsTest : public ::testing::TestWithParam<BadArgs> {};
 

@@ -9,26 +9,47 @@ game=$1
 sim=$2
 seed=41
 root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
 
 "$game" "$root" "$seed" 2>/dev/null &
 pid=$!
-xdotool search --sync --name 'Зуфта' >/dev/null
-sleep 0.5
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 
-key() {
-  xdotool key "$1"
-  sleep 0.4
+# Waits, a few seconds at most, for a window of that exact name to be shown or to be gone.
+appears() {
+  timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" >/dev/null ||
+    { echo "FAIL: no window '$1' after: $step"; exit 1; }
 }
-key space      # Take: the focused button at start
-key Tab        # to Pass
-key Return     # Pass; the outcome box comes up
-key space      # OK
-key ctrl+n     # next tour
-key ctrl+t     # take
-key ctrl+c     # pass
-key Return     # OK
-key ctrl+x     # leave
+goes() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  echo "FAIL: window '$1' stays after: $step"
+  exit 1
+}
+step=start
+key() {
+  step="$1 ($2)"
+  xdotool key "$1"
+  sleep 0.3
+}
+main='Карточная игра "Зуфта"'
+box='Результат'
+appears "$main"
+sleep 0.5
+key space "take: the focused button at start"
+key Tab "to the pass button"
+key Return "pass"
+appears "$box"
+key space "OK"
+goes "$box"
+key ctrl+n "next tour"
+key ctrl+t "take"
+key ctrl+c "pass"
+appears "$box"
+key Return "OK"
+goes "$box"
+key ctrl+x "leave"
 
 for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break

@@ -184,7 +184,8 @@ void MainWindowTest::aboutBoxShowsAuthorAndVersion() {
   ShownWindow s;
   s.window->N3->trigger();
   QCOMPARE(int(boxes.seen.size()), 1);
-  QCOMPARE(boxes.seen[0].text, QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - 1.12"));
+  QCOMPARE(boxes.seen[0].text,
+           QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - 1.12"));
   QCOMPARE(boxes.seen[0].caption, QString::fromUtf8("О программе"));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
 }
@@ -260,8 +261,8 @@ void MainWindowTest::windowDescriptionGeometry() {
   w.EnableAction(zufta::UserAction::Pass, true);
   w.EnableAction(zufta::UserAction::NextTour, true);
   w.TC->setFocus();
-  for (QWidget* next : {static_cast<QWidget*>(w.NM), static_cast<QWidget*>(w.NT),
-                        static_cast<QWidget*>(w.TC)}) {
+  for (QWidget* next :
+       {static_cast<QWidget*>(w.NM), static_cast<QWidget*>(w.NT), static_cast<QWidget*>(w.TC)}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), next);
   }
@@ -291,7 +292,8 @@ void MainWindowTest::screenReadersFindANameForEverything() {
   QCOMPARE(AccessibleName(w.Label2), QString::fromUtf8("Компьютер:"));
   QCOMPARE(AccessibleName(w.TP), QString::fromUtf8("Туров сыграно: 1"));
   for (QWidget* control : w.Client()->findChildren<QWidget*>()) {
-    if (qobject_cast<QLabel*>(control) != nullptr || qobject_cast<QPushButton*>(control) != nullptr) {
+    if (qobject_cast<QLabel*>(control) != nullptr ||
+        qobject_cast<QPushButton*>(control) != nullptr) {
       QVERIFY2(!AccessibleName(control).isEmpty(), qPrintable(control->objectName()));
     }
   }

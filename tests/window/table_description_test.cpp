@@ -14,9 +14,9 @@ TEST(CardName, RankThenSuitInTheGenitive) {
 
 TEST(PointsText, NounAgreesWithTheNumber) {
   const std::pair<std::int32_t, const char*> rows[] = {
-      {0, "0 очков"},   {1, "1 очко"},    {2, "2 очка"},   {4, "4 очка"},   {5, "5 очков"},
-      {11, "11 очков"}, {12, "12 очков"}, {21, "21 очко"}, {22, "22 очка"}, {-1, "-1 очко"},
-      {111, "111 очков"}};
+      {0, "0 очков"},  {1, "1 очко"},    {2, "2 очка"},     {4, "4 очка"},
+      {5, "5 очков"},  {11, "11 очков"}, {12, "12 очков"},  {21, "21 очко"},
+      {22, "22 очка"}, {-1, "-1 очко"},  {111, "111 очков"}};
   for (const auto& [points, text] : rows) {
     EXPECT_EQ(PointsText(points).toStdString(), text) << points;
   }

@@ -104,7 +104,9 @@ struct WidthRow {
   std::int32_t cards;
   std::int32_t width;
 };
-[[maybe_unused]] void PrintTo(const WidthRow& row, std::ostream* os) { *os << row.name; }
+[[maybe_unused]] void PrintTo(const WidthRow& row, std::ostream* os) {
+  *os << row.name;
+}
 
 // Plays the widening rule the way the rules call it: once after the first two cards, then
 // after every further card.
@@ -121,14 +123,12 @@ class PlayerRowTest : public ::testing::TestWithParam<WidthRow> {};
 TEST_P(PlayerRowTest, WidthAfterTheTake) {
   EXPECT_EQ(WidthAfter(Side::Player, GetParam().cards, 441), GetParam().width);
 }
-INSTANTIATE_TEST_SUITE_P(Widths, PlayerRowTest,
-                         ::testing::Values(WidthRow{"FourCards", 4, 441},
-                                           WidthRow{"FiveCards", 5, 512},
-                                           WidthRow{"SixCards", 6, 583},
-                                           WidthRow{"SevenCards", 7, 654},
-                                           WidthRow{"EightCards", 8, 725},
-                                           WidthRow{"NineCards", 9, 796}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Widths, PlayerRowTest,
+    ::testing::Values(WidthRow{"FourCards", 4, 441}, WidthRow{"FiveCards", 5, 512},
+                      WidthRow{"SixCards", 6, 583}, WidthRow{"SevenCards", 7, 654},
+                      WidthRow{"EightCards", 8, 725}, WidthRow{"NineCards", 9, 796}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class ComputerRowTest : public ::testing::TestWithParam<WidthRow> {};
 TEST_P(ComputerRowTest, WidthAfterThePass) {

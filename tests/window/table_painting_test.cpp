@@ -200,8 +200,8 @@ void TablePaintingTest::nestedRepaintDrawsThePileOnceUnderTheCards() {
   w.Refresh();
   w.Client()->SetDrawObserver({});
   const std::vector<int> hand = {5, 14, 23, 32, 6};
-  std::vector<int> expected = hand;                    // the nested run: cards, no pile
-  expected.insert(expected.end(), 4, kBack);           // the pile, once
+  std::vector<int> expected = hand;                           // the nested run: cards, no pile
+  expected.insert(expected.end(), 4, kBack);                  // the pile, once
   expected.insert(expected.end(), hand.begin(), hand.end());  // the cards over it
   QCOMPARE(drawn, expected);
   QCOMPARE(w.Client()->MaxPaintDepth(), 2);

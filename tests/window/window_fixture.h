@@ -56,8 +56,8 @@ class BoxDismisser {
     if (box == nullptr || !box->isVisible()) {
       return;
     }
-    seen.push_back({box->text(), box->windowTitle(), box->icon(),
-                    static_cast<int>(box->buttons().size())});
+    seen.push_back(
+        {box->text(), box->windowTitle(), box->icon(), static_cast<int>(box->buttons().size())});
     if (on_box) {
       on_box();
     }

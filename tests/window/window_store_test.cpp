@@ -87,10 +87,10 @@ void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
 
 void WindowStoreTest::storedValuesShowAtStartUp() {
   TempRoot root;
-  root.PutKeyFile(RegText(
-      "\"ToursPlayed\"=dword:00000000\n\"YourWins\"=dword:ffffffff\n"
-      "\"Auto Move Change\"=dword:00000007\n\"Auto Tour Change\"=hex:01,00,00,00\n"
-      "\"Show Messages\"=dword:00000000\n"));
+  root.PutKeyFile(
+      RegText("\"ToursPlayed\"=dword:00000000\n\"YourWins\"=dword:ffffffff\n"
+              "\"Auto Move Change\"=dword:00000007\n\"Auto Tour Change\"=hex:01,00,00,00\n"
+              "\"Show Messages\"=dword:00000000\n"));
   StoredWindow s(root.Registry());
   TMainWindow& w = *s.window;
   QCOMPARE(w.TP->text(), QStringLiteral("0"));
