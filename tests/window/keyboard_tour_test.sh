@@ -9,6 +9,7 @@ game=$1
 sim=$2
 seed=41
 root=$(mktemp -d)
+export QT_QPA_PLATFORM=xcb  # the suite may run the others offscreen
 
 "$game" "$root" "$seed" 2>/dev/null &
 pid=$!
