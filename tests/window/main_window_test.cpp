@@ -329,12 +329,7 @@ void MainWindowTest::tableNameReadsTheHandsAsTheyAreDealt() {
 }
 
 int main(int argc, char** argv) {
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  zufta::window::Application app(argc, argv);
-  zufta::window::Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
-  MainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
+  return zufta::testing::RunWindowTests<MainWindowTest>(argc, argv);
 }
 
 #include "main_window_test.moc"

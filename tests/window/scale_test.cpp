@@ -33,11 +33,7 @@ void ScaleTest::windowIsTwiceAsLargeAndCardsAreSharp() {
 }
 
 int main(int argc, char** argv) {
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  zufta::window::Application app(argc, argv);
-  ScaleTest test;
-  return QTest::qExec(&test, argc, argv);
+  return zufta::testing::RunWindowTests<ScaleTest>(argc, argv);
 }
 
 #include "scale_test.moc"

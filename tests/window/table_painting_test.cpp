@@ -259,11 +259,7 @@ void TablePaintingTest::newTourAfterAWideTourShrinksBack() {
 }
 
 int main(int argc, char** argv) {
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  zufta::window::Application app(argc, argv);
-  TablePaintingTest test;
-  return QTest::qExec(&test, argc, argv);
+  return zufta::testing::RunWindowTests<TablePaintingTest>(argc, argv);
 }
 
 #include "table_painting_test.moc"

@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include <QStyleFactory>
+
+#include "application.h"
 #include "engine_fixture.h"
 #include "main_window.h"
 
@@ -82,5 +85,17 @@ struct ShownWindow {
   void Stack(const std::vector<Card>& cards) { StackDeck(window->Engine().Random(), cards); }
   [[nodiscard]] const GameState& State() const { return window->Engine().State(); }
 };
+
+// The main of a Qt Test program over the window: the game's style, its application object with
+// the exception display, and the quieter platform warnings of the offscreen screen.
+template <class Test>
+int RunWindowTests(int argc, char** argv) {
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  window::Application app(argc, argv);
+  window::Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  Test test;
+  return QTest::qExec(&test, argc, argv);
+}
 
 }  // namespace zufta::testing

@@ -134,11 +134,7 @@ void WindowStoreTest::unwritableRootStillCloses() {
 }
 
 int main(int argc, char** argv) {
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  zufta::window::Application app(argc, argv);
-  WindowStoreTest test;
-  return QTest::qExec(&test, argc, argv);
+  return zufta::testing::RunWindowTests<WindowStoreTest>(argc, argv);
 }
 
 #include "window_store_test.moc"
