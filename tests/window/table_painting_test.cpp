@@ -8,7 +8,6 @@
 
 using zufta::Card;
 using zufta::Side;
-using zufta::testing::RecordingPlatform;
 using zufta::testing::ShownWindow;
 using zufta::window::TMainWindow;
 
@@ -82,18 +81,6 @@ class WatchedWindow : public TMainWindow {
   }
 };
 
-struct WatchedShown {
-  RecordingPlatform platform;
-  std::unique_ptr<WatchedWindow> window;
-  WatchedShown() {
-    window = std::make_unique<WatchedWindow>(platform);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-      qFatal("window not exposed");
-    }
-  }
-};
-
 QRgb WindowColour(const TMainWindow& w) {
   return w.Client()->palette().color(QPalette::Window).rgb();
 }
@@ -161,9 +148,9 @@ void TablePaintingTest::eachCardIsOnScreenBeforeTheNextPause() {
 }
 
 void TablePaintingTest::fifthCardOverlapsThePileUntilTheWindowWidens() {
-  WatchedShown s;
+  zufta::testing::Shown<WatchedWindow> s;
   WatchedWindow& w = *s.window;
-  zufta::testing::StackDeck(w.Engine().Random(), {5, 14, 23, 32, 6});  // 2+2+2+2+3 = 11
+  s.Stack({5, 14, 23, 32, 6});  // 2+2+2+2+3 = 11
   bool overlapped = false;
   int width_at_widen = 0;
   w.before_widen = [&](Side side) {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -70,21 +71,27 @@ class BoxDismisser {
 };
 
 // A shown main window on a recording platform, with a deck stacked by the test.
-struct ShownWindow {
+// Window may be a test's subclass of the main window; without a registry nothing is stored.
+template <class Window = window::TMainWindow>
+struct Shown {
   RecordingPlatform platform;
-  std::unique_ptr<window::TMainWindow> window;
-  bool exposed = false;
+  std::unique_ptr<Window> window;
 
-  ShownWindow() {
-    window = std::make_unique<window::TMainWindow>(platform);
+  explicit Shown(store::Registry* registry = nullptr) {
+    window = std::make_unique<Window>(platform, registry);
     window->show();
     window->activateWindow();
-    exposed = QTest::qWaitForWindowExposed(window.get());
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+      qFatal("the window was never exposed");
+    }
     QApplication::processEvents();
   }
   void Stack(const std::vector<Card>& cards) { StackDeck(window->Engine().Random(), cards); }
   [[nodiscard]] const GameState& State() const { return window->Engine().State(); }
+  // As the window system asks when the user clicks the close box.
+  void CloseByTheCloseBox() { window->windowHandle()->close(); }
 };
+using ShownWindow = Shown<>;
 
 // The main of a Qt Test program over the window: the game's style, its application object with
 // the exception display, and the quieter platform warnings of the offscreen screen.

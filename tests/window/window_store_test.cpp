@@ -10,26 +10,8 @@
 using zufta::store::testing::RegText;
 using zufta::store::testing::TempRoot;
 using zufta::testing::BoxDismisser;
-using zufta::testing::RecordingPlatform;
 using zufta::window::TMainWindow;
-
-namespace {
-
-struct StoredWindow {
-  RecordingPlatform platform;
-  std::unique_ptr<TMainWindow> window;
-
-  explicit StoredWindow(zufta::store::Registry& registry) {
-    window = std::make_unique<TMainWindow>(platform, &registry);
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
-      qFatal("window not exposed");
-    }
-  }
-  void CloseByTheCloseBox() { window->windowHandle()->close(); }
-};
-
-}  // namespace
+using StoredWindow = zufta::testing::Shown<>;
 
 class WindowStoreTest : public QObject {
   Q_OBJECT
@@ -45,7 +27,7 @@ void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
   TempRoot root;
   QVERIFY(root.valid());
   {
-    StoredWindow first(root.Registry());
+    StoredWindow first(&root.Registry());
     TMainWindow& w = *first.window;
     QCOMPARE(w.TP->text(), QStringLiteral("1"));
     w.SM->trigger();
@@ -68,7 +50,7 @@ void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
   QVERIFY(saved.find("\"Auto Move Change\"=dword:00000000") != std::string::npos);
   QVERIFY(saved.find("\"Show Messages\"=dword:00000000") != std::string::npos);
   {
-    StoredWindow second(root.Registry());
+    StoredWindow second(&root.Registry());
     TMainWindow& w = *second.window;
     QCOMPARE(w.TP->text(), QStringLiteral("3"));  // goes on from where it stopped
     QCOMPARE(w.YW->text(), QStringLiteral("1"));
@@ -91,7 +73,7 @@ void WindowStoreTest::storedValuesShowAtStartUp() {
       RegText("\"ToursPlayed\"=dword:00000000\n\"YourWins\"=dword:ffffffff\n"
               "\"Auto Move Change\"=dword:00000007\n\"Auto Tour Change\"=hex:01,00,00,00\n"
               "\"Show Messages\"=dword:00000000\n"));
-  StoredWindow s(root.Registry());
+  StoredWindow s(&root.Registry());
   TMainWindow& w = *s.window;
   QCOMPARE(w.TP->text(), QStringLiteral("0"));
   QCOMPARE(w.YW->text(), QStringLiteral("-1"));
@@ -109,7 +91,7 @@ void WindowStoreTest::unreadableFileStartsCleanAndIsKeptAside() {
   TempRoot root;
   root.PutKeyFile("\x01\x02 this is not a key file \xff");
   {
-    StoredWindow s(root.Registry());
+    StoredWindow s(&root.Registry());
     QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
     QVERIFY(s.window->AMC->Checked());
     s.CloseByTheCloseBox();
@@ -127,7 +109,7 @@ void WindowStoreTest::unwritableRootStillCloses() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.close();
   zufta::store::FileRegistry registry(dir.filePath(QStringLiteral("plain-file/root")));
-  StoredWindow s(registry);
+  StoredWindow s(&registry);
   QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
   s.CloseByTheCloseBox();
   QVERIFY(!s.window->isVisible());
