@@ -13,8 +13,8 @@ namespace {
 // pictures' own paths are all met for the first time. Runs once; it must stay first in this file.
 void BM_FirstBuildInProcess(benchmark::State& state) {
   for (auto _ : state) {
-    const auto cards = zufta::window::MakeCards(1.0);
-    const auto icons = zufta::window::MakeMenuIcons(1.0);
+    const auto cards = zufta::pictures::MakeCards(1.0);
+    const auto icons = zufta::pictures::MakeMenuIcons(1.0);
     benchmark::DoNotOptimize(cards.Picture(0).constBits());
     benchmark::DoNotOptimize(icons.Picture(0).constBits());
   }
@@ -25,8 +25,8 @@ BENCHMARK(BM_FirstBuildInProcess)->Iterations(1)->Repetitions(1)->Unit(benchmark
 void BM_MakeCardsAndIcons(benchmark::State& state) {
   const qreal ratio = static_cast<qreal>(state.range(0)) / 2.0;
   for (auto _ : state) {
-    const auto cards = zufta::window::MakeCards(ratio);
-    const auto icons = zufta::window::MakeMenuIcons(ratio);
+    const auto cards = zufta::pictures::MakeCards(ratio);
+    const auto icons = zufta::pictures::MakeMenuIcons(ratio);
     benchmark::DoNotOptimize(cards.Picture(0).constBits());
     benchmark::DoNotOptimize(icons.Picture(0).constBits());
   }
@@ -38,7 +38,7 @@ BENCHMARK(BM_MakeCardsAndIcons)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillis
 void BM_MakeCards(benchmark::State& state) {
   const qreal ratio = static_cast<qreal>(state.range(0)) / 2.0;
   for (auto _ : state) {
-    const auto cards = zufta::window::MakeCards(ratio);
+    const auto cards = zufta::pictures::MakeCards(ratio);
     benchmark::DoNotOptimize(cards.Picture(36).constBits());
   }
 }
@@ -46,7 +46,7 @@ BENCHMARK(BM_MakeCards)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_ApplicationIcon(benchmark::State& state) {
   for (auto _ : state) {
-    const QIcon icon = zufta::window::ApplicationIcon();
+    const QIcon icon = zufta::pictures::ApplicationIcon();
     benchmark::DoNotOptimize(icon.cacheKey());
   }
 }

@@ -18,10 +18,10 @@
 
 namespace {
 
-using zufta::window::MakeCards;
-using zufta::window::MakeMenuIcons;
-using zufta::window::PictureSet;
-using zufta::window::RenderWindowIcon;
+using zufta::pictures::MakeCards;
+using zufta::pictures::MakeMenuIcons;
+using zufta::pictures::PictureSet;
+using zufta::pictures::RenderWindowIcon;
 
 constexpr int kGap = 8;
 

@@ -61,7 +61,8 @@ void ClientArea::Refresh() {
   Push(rect());
 }
 
-void ClientArea::DrawPicture(const PictureSet& set, std::int32_t x, std::int32_t y, int index) {
+void ClientArea::DrawPicture(const pictures::PictureSet& set, std::int32_t x, std::int32_t y,
+                             int index) {
   if (draw_observer_) {
     draw_observer_(index, x, y);
   }

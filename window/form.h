@@ -24,7 +24,7 @@ class ClientArea : public QWidget {
 
   // Draws a picture with its top-left corner at (x, y), outside or inside the paint handler.
   // Outside it the picture is on screen when this returns.
-  void DrawPicture(const PictureSet& set, std::int32_t x, std::int32_t y, int index);
+  void DrawPicture(const pictures::PictureSet& set, std::int32_t x, std::int32_t y, int index);
 
   // Clears the canvas to the window colour and runs the paint handler before returning. From
   // inside the paint handler it nests once, on the painter that is already open; outside it

@@ -16,7 +16,7 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
   Application app(argc, argv);
   Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.Zufta"));
-  QGuiApplication::setWindowIcon(ApplicationIcon());
+  QGuiApplication::setWindowIcon(pictures::ApplicationIcon());
   try {
     auto window = std::make_unique<TMainWindow>(platform, registry);
     window->show();

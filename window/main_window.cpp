@@ -86,7 +86,7 @@ TMainWindow::~TMainWindow() {
 void TMainWindow::CreateComponents() {
   LoadEmbeddedFonts();
   setWindowTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
-  setWindowIcon(ApplicationIcon());
+  setWindowIcon(pictures::ApplicationIcon());
   const QFont window_font = WindowFont();
   setFont(window_font);
   QWidget* client = Client();
@@ -95,8 +95,8 @@ void TMainWindow::CreateComponents() {
   const QFont teal_font = window_font;
   const QFont bold = BoldNumberFont();
 
-  Cards = MakeCards(devicePixelRatioF());
-  IL = MakeMenuIcons(devicePixelRatioF());
+  Cards = pictures::MakeCards(devicePixelRatioF());
+  IL = pictures::MakeMenuIcons(devicePixelRatioF());
 
   // Created in the description's order: where drawn controls overlap, the later lies on top.
   Info = MakeBevel(client, Bevel::Shape::Box, 2, 372, 429, 50);

@@ -41,7 +41,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   ~TMainWindow() override;
 
   // --- components, in the window description's order ---
-  PictureSet Cards;
+  pictures::PictureSet Cards;
   Button* TC;
   Label* Label1;
   Label* Label2;
@@ -78,7 +78,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   MenuItem* SM;
   QMenu* N2;
   MenuItem* N3;
-  PictureSet IL;
+  pictures::PictureSet IL;
 
   // --- event handlers ---
   void TCClick(QObject* sender);

@@ -22,7 +22,7 @@ void TMainWindow::DrawDeck(std::int32_t x, std::int32_t y, std::int32_t count, s
   Refresh();
   SuppressDeck = false;
   for (std::int32_t k = 0; k < count; ++k) {
-    Client()->DrawPicture(Cards, x + k * step, y + k * step, kCardBackIndex);
+    Client()->DrawPicture(Cards, x + k * step, y + k * step, pictures::kCardBackIndex);
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "card_art.h"
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 namespace {
 
 const QColor kInk(0, 0, 0);
@@ -514,4 +514,4 @@ void PaintCourtFigure(QPainter& painter, int suit, int rank) {
   painter.restore();
 }
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art

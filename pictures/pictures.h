@@ -11,7 +11,7 @@
 
 #include <vector>
 
-namespace zufta::window {
+namespace zufta::pictures {
 
 inline constexpr int kCardBackIndex = 36;
 
@@ -61,4 +61,4 @@ class PictureSet {
 [[nodiscard]] QImage RenderWindowIcon(int size_in_pixels);  // the small landscape, square, 16..512
 [[nodiscard]] QIcon ApplicationIcon();                      // 16, 32, 48, 64, 128, 256
 
-}  // namespace zufta::window
+}  // namespace zufta::pictures

@@ -19,8 +19,8 @@
 
 namespace {
 
-using namespace zufta::window;
-namespace art = zufta::window::art;
+using namespace zufta::pictures;
+namespace art = zufta::pictures::art;
 
 constexpr QRgb kGrey = 0xFFC0C0C0;
 
@@ -517,6 +517,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
-  QApplication app(argc, argv);
+  QApplication app(argc, argv);  // disabled icons are greyed by the widget style, as in the menu
   return RUN_ALL_TESTS();
 }

@@ -10,7 +10,7 @@
 
 #include "card_art.h"
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 namespace {
 
 const QColor kOutline(40, 40, 40);
@@ -373,4 +373,4 @@ void PaintMenuIcon(QPainter& painter, int index) {
   painter.restore();
 }
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 namespace {
 
 thread_local StampCache* current = nullptr;
@@ -83,4 +83,4 @@ void Stamp(QPainter& painter, QPointF origin, QSizeF size, std::uint64_t key,
   }
 }
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art

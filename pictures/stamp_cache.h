@@ -14,7 +14,7 @@
 #include <functional>
 #include <unordered_map>
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 
 class StampCache {
  public:
@@ -41,4 +41,4 @@ class StampCache {
 void Stamp(QPainter& painter, QPointF origin, QSizeF size, std::uint64_t key,
            const std::function<void(QPainter&)>& draw);
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art

@@ -11,7 +11,7 @@
 #include "card_art.h"
 #include "stamp_cache.h"
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 namespace {
 
 // --- Pips: each path is centred on (0, 0) and exactly 1 high. ---------------------------------
@@ -356,4 +356,4 @@ void PaintAceOfSpades(QPainter& painter) {
   painter.restore();
 }
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art

@@ -10,7 +10,7 @@
 #include "card_art.h"
 #include "stamp_cache.h"
 
-namespace zufta::window {
+namespace zufta::pictures {
 namespace {
 
 bool IsIntegerRatio(qreal device_pixel_ratio) {
@@ -257,4 +257,4 @@ QIcon ApplicationIcon() {
   return icon;
 }
 
-}  // namespace zufta::window
+}  // namespace zufta::pictures

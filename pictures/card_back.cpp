@@ -11,7 +11,7 @@
 
 #include "card_art.h"
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 namespace {
 
 // Stars as (x, y, size) in the unit square of the sky; a fixed list, so every back is the same.
@@ -206,4 +206,4 @@ void PaintLandscape(QPainter& painter, const QRectF& rect) {
   painter.restore();
 }
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art

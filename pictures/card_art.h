@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QRgb>
 
-namespace zufta::window::art {
+namespace zufta::pictures::art {
 
 inline constexpr int kCardWidth = 71;
 inline constexpr int kCardHeight = 96;
@@ -71,4 +71,4 @@ void PaintLandscape(QPainter& painter, const QRectF& rect);
 // Menu icon 0..7 on a transparent 16 x 16 ground.
 void PaintMenuIcon(QPainter& painter, int index);
 
-}  // namespace zufta::window::art
+}  // namespace zufta::pictures::art
