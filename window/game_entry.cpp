@@ -10,6 +10,8 @@
 
 namespace zufta::window {
 
+using namespace toolkit;
+
 int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform) {
   // One look on every desktop: the same style and, below, the same embedded faces.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -9,6 +9,8 @@
 
 namespace zufta::window {
 
+using namespace toolkit;
+
 TMainWindow* MainWindow = nullptr;
 const QString VersionText = QStringLiteral("1.12");
 

@@ -16,6 +16,14 @@ class Registry;
 
 namespace zufta::window {
 
+// The window is written in the old toolkit's terms.
+using toolkit::Bevel;
+using toolkit::Button;
+using toolkit::Form;
+using toolkit::Label;
+using toolkit::MenuItem;
+using toolkit::StatusBar;
+
 class TMainWindow;
 
 // The one main window of the run; set before the window's constructor body runs.

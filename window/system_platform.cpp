@@ -1,17 +1,15 @@
 #include "system_platform.h"
 
-#include <chrono>
-#include <ctime>
-#include <thread>
+#include "platform.h"
 
 namespace zufta::window {
 
 std::int64_t SystemPlatform::Time() {
-  return static_cast<std::int64_t>(std::time(nullptr));
+  return toolkit::CalendarTime();
 }
 
 void SystemPlatform::Sleep(std::int32_t milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  toolkit::Sleep(milliseconds);
 }
 
 }  // namespace zufta::window

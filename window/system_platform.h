@@ -4,7 +4,7 @@
 
 namespace zufta::window {
 
-// The real clock and a real blocking pause: the game's pauses are part of its feel.
+// The rules' clock and pause on the real ones.
 class SystemPlatform final : public Platform {
  public:
   [[nodiscard]] std::int64_t Time() override;

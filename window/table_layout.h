@@ -3,20 +3,14 @@
 #include <cstdint>
 
 #include "card.h"
+#include "geometry.h"
 
 // The geometry of the table as pure functions of the window's outer width W and the controls'
 // sizes, so that it can be checked against worked examples with plain numbers. Division
 // truncates toward zero, as C++ integer division does.
 namespace zufta::window {
 
-struct Rect {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Width = 0;
-  std::int32_t Height = 0;
-
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
+using toolkit::Rect;
 
 // The controls that the layout reads or moves.
 struct TableControls {

@@ -99,8 +99,8 @@ template <class Test>
 int RunWindowTests(int argc, char** argv) {
   QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\n*.debug=false"));
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  window::Application app(argc, argv);
-  window::Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  toolkit::Application app(argc, argv);
+  toolkit::Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
   Test test;
   return QTest::qExec(&test, argc, argv);
 }

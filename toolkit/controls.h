@@ -7,12 +7,12 @@
 #include <QStatusBar>
 #include <cstdint>
 
-#include "table_layout.h"
+#include "geometry.h"
 
 // The controls of the old toolkit on top of Qt widgets: Left/Top/Width/Height that move the
 // widget at once, labels that size themselves to their text, sunken bevels, and menu items
 // that never check themselves.
-namespace zufta::window {
+namespace zufta::toolkit {
 
 template <class Widget>
 class Control : public Widget {
@@ -105,4 +105,4 @@ class MenuItem : public QAction {
   void Click(MenuItem* sender);
 };
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QWindow>
 
-namespace zufta::window {
+namespace zufta::toolkit {
 
 inline constexpr std::int32_t kFrameWidth = 8;
 
@@ -164,4 +164,4 @@ void Form::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <stdexcept>
 
-namespace zufta::window {
+namespace zufta::toolkit {
 
 void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) {
   const QPointer<QWidget> owner = QApplication::activeWindow();
@@ -46,4 +46,4 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -2,7 +2,7 @@
 
 #include <QFontDatabase>
 
-namespace zufta::window {
+namespace zufta::toolkit {
 namespace {
 
 QFont Face(const QString& family, int pixels, bool bold) {
@@ -33,4 +33,4 @@ QFont BoldNumberFont() {
   return Face(QStringLiteral("DejaVu Sans"), 13, true);
 }
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <exception>
 
-namespace zufta::window {
+namespace zufta::toolkit {
 
 enum class MessageIcon { Information, Question, Error };
 
@@ -30,4 +30,4 @@ class Application : public QApplication {
   static QString title_;
 };
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -13,7 +13,7 @@
 // backing canvas. Drawing goes into the canvas and reaches the screen at once; a refresh is
 // synchronous and may be asked for from inside the paint handler; writing the width lays the
 // window out before it returns.
-namespace zufta::window {
+namespace zufta::toolkit {
 
 class ClientArea : public QWidget {
  public:
@@ -94,4 +94,4 @@ class Form : public QWidget {
   bool shown_ = false;
 };
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

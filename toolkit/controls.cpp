@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QtMath>
 
-namespace zufta::window {
+namespace zufta::toolkit {
 
 Label::Label(QWidget* parent) : Control<QLabel>(parent) {
   setAutoFillBackground(false);
@@ -105,4 +105,4 @@ void MenuItem::SetStoredShortcut(int stored) {
   setShortcut(QKeySequence(combination));
 }
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -8,7 +8,7 @@
 // window description: Liberation Sans at 11 pixels for the 8-point text, DejaVu Sans Bold at
 // 13 pixels for the 10-point bold numbers and heading, both with full hinting (left to itself
 // the hinting would follow each machine's fontconfig).
-namespace zufta::window {
+namespace zufta::toolkit {
 
 // Registers the embedded faces with Qt; safe to call more than once.
 void LoadEmbeddedFonts();
@@ -19,4 +19,4 @@ void LoadEmbeddedFonts();
 inline const QColor kTeal(0, 128, 128);
 inline const QColor kGreen(0, 128, 0);
 
-}  // namespace zufta::window
+}  // namespace zufta::toolkit

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The libraries keep to their layers: the build's own target graph, and the includes.
+# Usage: layering_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+src=$1
+build=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+cmake --graphviz="$out/g.dot" "$build" >/dev/null
+
+fail=0
+# What TARGET links, directly or not: the labels of its own dependency graph.
+links() {
+  [ -f "$out/g.dot.$1" ] || return 0  # a target that links nothing has no graph of its own
+  grep -o 'label = "[^"]*"' "$out/g.dot.$1" | sed 's/label = "\(.*\)"/\1/' | sort -u
+}
+forbid() {  # TARGET PATTERN WHY
+  if links "$1" | grep -qE "$2"; then
+    echo "$1 links $(links "$1" | grep -E "$2" | tr '\n' ' '): $3"
+    fail=1
+  fi
+}
+forbid zufta_engine 'Qt6|zufta_' "the engine is standard C++ alone"
+forbid zufta-sim 'Qt6' "the simulator runs without Qt"
+forbid zufta_store 'Qt6::(Gui|Widgets)|zufta_(window|toolkit|pictures)' "the store knows no window"
+forbid zufta_pictures 'Qt6::Widgets|zufta_(window|toolkit|store|engine)' "the pictures need Qt Gui alone"
+forbid zufta-pictures 'zufta_(window|toolkit|store|engine)' "zufta-pictures draws through the pictures alone"
+forbid zufta_toolkit 'zufta_(window|store|engine)' "the toolkit knows nothing of the game"
+
+# Includes across the layers, which a link line alone would not show.
+game_headers=$(cd "$src" && ls engine/*.h store/*.h window/*.h | xargs -n1 basename | paste -sd'|')
+if grep -nE "#include \"($game_headers)\"" "$src"/toolkit/* "$src"/pictures/*; then
+  echo "the toolkit or the pictures include the game"
+  fail=1
+fi
+drawing=$(grep -lE 'QPainterPath|QLinearGradient|QRadialGradient|card_art\.h' "$src"/window/* || true)
+if [ -n "$drawing" ]; then
+  echo "picture drawing left in window/: $drawing"
+  fail=1
+fi
+exit $fail
