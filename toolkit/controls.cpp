@@ -77,9 +77,29 @@ void Button::keyPressEvent(QKeyEvent* event) {
   Control<QPushButton>::keyPressEvent(event);
 }
 
-StatusBar::StatusBar(QWidget* parent) : Control<QStatusBar>(parent) {
+StatusBar::StatusBar(QWidget* parent) : Control<QStatusBar>(parent), standing_(new QLabel(this)) {
   setSizeGripEnabled(false);
   setFocusPolicy(Qt::NoFocus);
+  standing_->setTextFormat(Qt::PlainText);
+  // A normal widget of the bar: Qt hides it while a temporary message is shown.
+  addWidget(standing_, 1);
+}
+
+void StatusBar::SetText(const QString& text) {
+  standing_->setText(text);
+}
+
+QString StatusBar::StandingText() const {
+  return standing_->text();
+}
+
+void StatusBar::ShowNotice(const QString& text, int milliseconds) {
+  showMessage(text, milliseconds);
+}
+
+QString StatusBar::Text() const {
+  const QString notice = currentMessage();
+  return notice.isEmpty() ? standing_->text() : notice;
 }
 
 void StatusBar::AlignToBottom() {

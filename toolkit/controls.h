@@ -79,11 +79,23 @@ class Button : public Control<QPushButton> {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The status bar stays at the bottom of its parent, full width; nothing writes to it.
+// The status bar stays at the bottom of its parent, full width. It has one line of standing
+// text, empty by default, and passing notices that cover it for a few seconds and then give way.
 class StatusBar : public Control<QStatusBar> {
  public:
+  static constexpr int kNoticeMilliseconds = 8000;
+
   explicit StatusBar(QWidget* parent);
   void AlignToBottom();
+
+  void SetText(const QString& text);
+  [[nodiscard]] QString StandingText() const;
+  void ShowNotice(const QString& text, int milliseconds = kNoticeMilliseconds);
+  // What the bar shows now: the notice while one is up, else the standing text.
+  [[nodiscard]] QString Text() const;
+
+ private:
+  QLabel* standing_;
 };
 
 // A menu item whose check mark changes only when code sets it. Qt flips a checkable action

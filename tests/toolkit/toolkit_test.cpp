@@ -46,6 +46,7 @@ class ToolkitTest : public QObject {
   void menuItemNeverChecksItself();
   void disabledButtonIgnoresClicks();
   void closeAsksTheCloseQueryOnce();
+  void noticeCoversTheStandingTextThenGivesWay();
 };
 
 void ToolkitTest::widthWriteRunsTheResizeHandlerFirst() {
@@ -127,6 +128,18 @@ void ToolkitTest::closeAsksTheCloseQueryOnce() {
   QVERIFY(form.close());
   QCOMPARE(form.close_queries, 1);
   QVERIFY(!form.isVisible());
+}
+
+void ToolkitTest::noticeCoversTheStandingTextThenGivesWay() {
+  QWidget parent;
+  StatusBar bar(&parent);
+  QCOMPARE(bar.Text(), QString());
+  bar.SetText(QStringLiteral("standing"));
+  bar.ShowNotice(QStringLiteral("notice"), 50);
+  QCOMPARE(bar.Text(), QStringLiteral("notice"));
+  bar.SetText(QStringLiteral("new standing"));
+  QCOMPARE(bar.Text(), QStringLiteral("notice"));
+  QTRY_COMPARE(bar.Text(), QStringLiteral("new standing"));
 }
 
 int main(int argc, char** argv) {
