@@ -87,6 +87,8 @@ StatusBar::StatusBar(QWidget* parent) : Control<QStatusBar>(parent), standing_(n
 
 void StatusBar::SetText(const QString& text) {
   standing_->setText(text);
+  // An empty line is still something a screen reader lands on: it then bears the bar's name.
+  standing_->setAccessibleName(text.isEmpty() ? accessibleName() : text);
 }
 
 QString StatusBar::StandingText() const {

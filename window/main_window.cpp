@@ -123,6 +123,8 @@ void TMainWindow::CreateComponents() {
   TC = MakeButton(client, "Взять карту", 155, 340, 86, true);
   InfoBar = new StatusBar(client);
   InfoBar->SetBounds(0, 406, kClientWidth, 19);
+  InfoBar->setAccessibleName(QString::fromUtf8("Строка состояния"));
+  InfoBar->SetText(QString());
   NM = MakeButton(client, "Перевод хода", 245, 340, 86, false);
   NT = MakeButton(client, "Следующий тур", 335, 340, 91, false);
   setTabOrder(TC, NM);
