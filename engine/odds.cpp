@@ -218,6 +218,16 @@ Odds OddsCalculator::PassWith(const RankCounts& player, std::int32_t score, std:
   // Every score above 22 meets the outcome tests alike.
   const Hands::Ends& ends =
       hands.ends[static_cast<std::size_t>(std::min(score, 32))][cards == 2 ? 1 : 0];
+  // Once over 21 on three cards or more, the turn ends on the computer's first two cards,
+  // whatever they are (4 to 22 points), and every such end is the same outcome: it is certain.
+  constexpr std::size_t kLeastPair = 4;
+  constexpr std::size_t kMostPair = 22;
+  if (stop <= static_cast<std::int32_t>(kLeastPair) &&
+      std::all_of(ends.begin() + kLeastPair, ends.begin() + kMostPair + 1, [&](const auto& end) {
+        return end[1].win == ends[kLeastPair][1].win && end[1].tie == ends[kLeastPair][1].tie;
+      })) {
+    return ends[kLeastPair][1];
+  }
   std::array<std::int32_t, kRanks> free{};
   for (std::size_t r = 0; r < free.size(); ++r) {
     free[r] = kPerRank - player[r];

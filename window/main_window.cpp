@@ -292,13 +292,15 @@ void TMainWindow::UpdateLabels(const GameState& state) {
 void TMainWindow::UpdateHint() {
   QString hint;
   const Hand& hand = game_.State().player;
-  if (SH->Checked() && TC->isEnabled() && !NT->isEnabled()) {
-    if (NM->isEnabled()) {
-      hint = MoveHint(
-          odds_.ForHand(std::span(hand.cards.data(), static_cast<std::size_t>(hand.count))));
-    } else if (hand.count == 0) {
-      hint = TourHint(odds_.ForTour().best);
+  const bool players_turn = NM->isEnabled();
+  const bool before_first_take = !players_turn && hand.count == 0;
+  if (SH->Checked() && TC->isEnabled() && !NT->isEnabled() && (players_turn || before_first_take)) {
+    if (!odds_) {
+      odds_ = std::make_unique<OddsCalculator>();
     }
+    hint = players_turn ? MoveHint(odds_->ForHand(
+                              std::span(hand.cards.data(), static_cast<std::size_t>(hand.count))))
+                        : TourHint(odds_->ForTour().best);
   }
   if (InfoBar->StandingText() != hint) {
     InfoBar->SetText(hint);

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cstdint>
+#include <memory>
 
 #include "controls.h"
 #include "form.h"
@@ -141,8 +142,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
 
   store::Registry* registry_;
   Game game_;
-  // Lives as long as the window: what it has worked out holds for every later hand.
-  OddsCalculator odds_;
+  // Made at the first hint and kept: what it has worked out holds for every later hand.
+  std::unique_ptr<OddsCalculator> odds_;
 };
 
 }  // namespace zufta::window
