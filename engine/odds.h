@@ -48,15 +48,17 @@ struct TourOdds {
   std::int32_t best_stand = kFirstStand;  // the rule with the largest edge, the lowest K if equal
 };
 
-// Works out the odds and keeps what it has worked out: the player's hand alone tells the
-// remaining deck during the player's turn, so every answer holds for all later questions.
-// Not for use from two threads at once.
+// Works out the odds over how many cards of each point value are left in the deck, not over
+// which cards they are: each rank has a value of its own, so a hand is its count per rank. While
+// the player plays the computer's hand is empty, so the player's hand alone tells the deck, and
+// every answer worked out is kept for all later questions. Not for use from two threads at once.
 class OddsCalculator {
  public:
   OddsCalculator();
 
-  // `cards` are distinct cards, 0 to 9 of them, in any order; only their ranks matter.
+  // The player's moves with `cards` in hand: distinct cards, 0 to 9 of them, in any order.
   [[nodiscard]] MoveOdds ForHand(std::span<const Card> cards);
+  // The standing rules and the best play from a tour's start.
   [[nodiscard]] TourOdds ForTour();
 
  private:
