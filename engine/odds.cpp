@@ -65,8 +65,8 @@ struct Hands {
   std::vector<std::int32_t> cards;
   std::vector<std::array<std::int32_t, kRanks>> next;  // one more card of a rank; open hands only
   std::int32_t open = 0;
-  std::array<std::int32_t, 22> below{};  // the end of the open hands of two cards or more below
-                                         // the index
+  // By score: the end of the open hands of two cards or more that score less.
+  std::array<std::int32_t, 22> below{};
   std::unordered_map<std::uint32_t, std::int32_t> index;
 
   // The outcome at each final score of the computer, on exactly two cards and on more, for a
