@@ -33,6 +33,7 @@ bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options
   ReadOption(*key, kAutoMoveChange, options.amc);
   ReadOption(*key, kAutoTourChange, options.atc);
   ReadOption(*key, kShowMessages, options.sm);
+  ReadOption(*key, kShowHints, options.sh);
   // The stored count includes the tour in progress at closing; the first NewTour counts it
   // again, so the number on screen goes on from where it stopped.
   state.ToursCount = AddWrapping(state.ToursCount, -1);
@@ -50,6 +51,7 @@ void SaveStatistics(Registry& registry, const GameState& state, const StoredOpti
   (void)key->SetValue(kAutoMoveChange, options.amc ? 1U : 0U);
   (void)key->SetValue(kAutoTourChange, options.atc ? 1U : 0U);
   (void)key->SetValue(kShowMessages, options.sm ? 1U : 0U);
+  (void)key->SetValue(kShowHints, options.sh ? 1U : 0U);
   (void)key->Flush();
 }
 

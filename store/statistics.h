@@ -1,6 +1,6 @@
 #pragma once
 
-// The three counters and the three check marks that survive from one run to the next, as six
+// The three counters and the four check marks that survive from one run to the next, as seven
 // 32-bit values of one machine-wide key.
 
 #include <string_view>
@@ -20,25 +20,28 @@ inline constexpr std::string_view kComputerWins = "ComputerWins";
 inline constexpr std::string_view kAutoMoveChange = "Auto Move Change";
 inline constexpr std::string_view kAutoTourChange = "Auto Tour Change";
 inline constexpr std::string_view kShowMessages = "Show Messages";
+// Added after the first six: a key written before it lacks the value and reads as off.
+inline constexpr std::string_view kShowHints = "Show Hints";
 
-// The check marks of the menu items AMC, ATC and SM, at their defaults.
+// The check marks of the menu items AMC, ATC, SM and SH, at their defaults.
 struct StoredOptions {
   bool amc = true;
   bool atc = false;
   bool sm = true;
+  bool sh = false;
 
   friend bool operator==(const StoredOptions&, const StoredOptions&) = default;
 };
 
 // --- Load and save
 
-// When the key can be opened: reads the six values in order (a missing counter keeps its value,
+// When the key can be opened: reads the seven values in order (a missing counter keeps its value,
 // a missing or unreadable option keeps its check mark; any value but 0 sets it), decreases
 // ToursCount by one, wrapping, and returns true. The caller then sets its check marks from
 // `options` and runs UpdateLabels. Otherwise changes nothing and returns false.
 [[nodiscard]] bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options);
 
-// Creates or opens the key; if that fails nothing is written. Writes the six values in order,
+// Creates or opens the key; if that fails nothing is written. Writes the seven values in order,
 // the counters as their bit patterns and the options as exactly 1 or 0, going on past a write
 // that fails, then flushes. Silent on every failure.
 void SaveStatistics(Registry& registry, const GameState& state, const StoredOptions& options);

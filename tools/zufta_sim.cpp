@@ -1,5 +1,6 @@
 // zufta-sim: the rules of the game without a window. `trace` prints the effects of a scripted
-// start-up and actions; `simulate` plays many tours with a fixed standing rule.
+// start-up and actions; `simulate` plays many tours with a fixed standing rule; `odds` works out
+// the exact odds.
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "odds_report.h"
 #include "simulate.h"
 #include "trace.h"
 
@@ -214,9 +216,16 @@ int Main(int argc, char** argv) {
   simulate->add_flag("--json", json, "print one JSON object");
   simulate->add_flag("--sweep", sweep, "play every K from 12 to 21 and name the best");
 
+  std::string hand_text;
+  bool odds_json = false;
+  CLI::App* odds = app.add_subcommand("odds", "Work out the exact odds of the standing rules");
+  odds->add_option("--hand", hand_text, "take against pass for a hand, e.g. 10H,6S");
+  odds->add_flag("--json", odds_json, "print one JSON document");
+
   if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "trace" &&
-      std::string(argv[1]) != "simulate") {
-    throw UsageError{"COMMAND: unknown command '" + std::string(argv[1]) + "' (trace, simulate)"};
+      std::string(argv[1]) != "simulate" && std::string(argv[1]) != "odds") {
+    throw UsageError{"COMMAND: unknown command '" + std::string(argv[1]) +
+                     "' (trace, simulate, odds)"};
   }
   try {
     app.parse(argc, argv);
@@ -249,6 +258,23 @@ int Main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     zufta::tools::RunTrace(options, std::cout);
     std::cout.flush();
+    return 0;
+  }
+
+  if (odds->parsed()) {
+    zufta::OddsCalculator calculator;
+    if (odds->count("--hand") == 0) {
+      const zufta::TourOdds tour = calculator.ForTour();
+      std::cout << (odds_json ? zufta::tools::TourJson(tour) : zufta::tools::TourTable(tour));
+      return 0;
+    }
+    const zufta::tools::ParsedHand hand = zufta::tools::ParseHand(hand_text);
+    if (!hand.error.empty()) {
+      throw UsageError{hand.error};
+    }
+    const zufta::MoveOdds moves = calculator.ForHand(hand.cards);
+    std::cout << (odds_json ? zufta::tools::HandJson(hand.cards, moves)
+                            : zufta::tools::HandTable(hand.cards, moves));
     return 0;
   }
 

@@ -4,6 +4,7 @@
 
 #include "application.h"
 #include "fonts.h"
+#include "odds_hint.h"
 #include "statistics.h"
 #include "table_description.h"
 
@@ -177,13 +178,15 @@ void TMainWindow::CreateMenus() {
   AMC = item("Автоматический перевод хода", kIconClock, N7);
   ATC = item("Автоматический перевод тура", kIconTypewriter, N7);
   SM = item("Показывать сообщения", kIconBulb, N7);
-  for (MenuItem* option : {AMC, ATC, SM}) {
+  SH = new MenuItem(QCoreApplication::translate("TMainWindow", "Подсказка"), N7);
+  for (MenuItem* option : {AMC, ATC, SM, SH}) {
     option->setCheckable(true);
     N7->addAction(option);
   }
   AMC->SetChecked(true);
   ATC->SetChecked(false);
   SM->SetChecked(true);
+  SH->SetChecked(false);
 
   N2 = MM->addMenu(QString::fromUtf8("Помощь"));
   N3 = item("О программе", kIconAbout, N2);
@@ -193,7 +196,7 @@ void TMainWindow::CreateMenus() {
   connect(NMM, &MenuItem::Click, this, [this](MenuItem* sender) { NMClick(sender); });
   connect(NTM, &MenuItem::Click, this, [this](MenuItem* sender) { NTClick(sender); });
   connect(EX, &MenuItem::Click, this, [this](MenuItem* sender) { EXClick(sender); });
-  for (MenuItem* option : {AMC, ATC, SM}) {
+  for (MenuItem* option : {AMC, ATC, SM, SH}) {
     connect(option, &MenuItem::Click, this, [this](MenuItem* sender) { AMCClick(sender); });
   }
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
@@ -218,6 +221,7 @@ void TMainWindow::EXClick(QObject*) {
 void TMainWindow::AMCClick(QObject* sender) {
   auto* item = static_cast<MenuItem*>(sender);
   item->SetChecked(!item->Checked());
+  UpdateHint();
 }
 
 void TMainWindow::N3Click(QObject*) {
@@ -238,20 +242,21 @@ void TMainWindow::LoadStatistics() {
   if (registry_ == nullptr) {
     return;
   }
-  store::StoredOptions options{AMC->Checked(), ATC->Checked(), SM->Checked()};
+  store::StoredOptions options{AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()};
   if (!store::LoadStatistics(*registry_, game_.State(), options)) {
     return;
   }
   AMC->SetChecked(options.amc);
   ATC->SetChecked(options.atc);
   SM->SetChecked(options.sm);
+  SH->SetChecked(options.sh);
   UpdateLabels(game_.State());
 }
 
 void TMainWindow::SaveStatistics() {
   if (registry_ != nullptr) {
     store::SaveStatistics(*registry_, game_.State(),
-                          {AMC->Checked(), ATC->Checked(), SM->Checked()});
+                          {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()});
   }
 }
 
@@ -270,6 +275,7 @@ void TMainWindow::EnableAction(UserAction action, bool on) {
       NTM->SetEnabled(on);
       break;
   }
+  UpdateHint();
 }
 
 void TMainWindow::UpdateLabels(const GameState& state) {
@@ -280,6 +286,25 @@ void TMainWindow::UpdateLabels(const GameState& state) {
   CW->SetCaption(QString::number(state.ComputerWinsCount));
   CenterNumbers();
   DescribeForReaders();
+  UpdateHint();
+}
+
+void TMainWindow::UpdateHint() {
+  QString hint;
+  const Hand& hand = game_.State().player;
+  const bool players_turn = NM->isEnabled();
+  const bool before_first_take = !players_turn && hand.count == 0;
+  if (SH->Checked() && TC->isEnabled() && !NT->isEnabled() && (players_turn || before_first_take)) {
+    if (!odds_) {
+      odds_ = std::make_unique<OddsCalculator>();
+    }
+    hint = players_turn ? MoveHint(odds_->ForHand(
+                              std::span(hand.cards.data(), static_cast<std::size_t>(hand.count))))
+                        : TourHint(odds_->ForTour().best);
+  }
+  if (InfoBar->StandingText() != hint) {
+    InfoBar->SetText(hint);
+  }
 }
 
 void TMainWindow::DescribeForReaders() {

@@ -3,10 +3,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <cstdint>
+#include <memory>
 
 #include "controls.h"
 #include "form.h"
 #include "game.h"
+#include "odds.h"
 #include "pictures.h"
 #include "table_layout.h"
 
@@ -84,6 +86,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   MenuItem* AMC;
   MenuItem* ATC;
   MenuItem* SM;
+  MenuItem* SH;
   QMenu* N2;
   MenuItem* N3;
   pictures::PictureSet IL;
@@ -130,11 +133,17 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void SaveStatistics();
   // Keeps the names that screen readers announce in step with the table and the numbers.
   void DescribeForReaders();
+  // The status bar's standing text: with SH checked, the odds of the moves in the player's turn
+  // and of the best play before the first take; empty otherwise. Run whenever the hand, the
+  // actions open or the check mark change, never while painting.
+  void UpdateHint();
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
   store::Registry* registry_;
   Game game_;
+  // Made at the first hint and kept: what it has worked out holds for every later hand.
+  std::unique_ptr<OddsCalculator> odds_;
 };
 
 }  // namespace zufta::window

@@ -86,7 +86,8 @@ TEST(FileRegistry, FirstSaveMakesGroupSharedFoldersAndTheExportText) {
   EXPECT_EQ(ReadBytes(root.KeyFile()),
             RegText("\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000001\n"
                     "\"ComputerWins\"=dword:00000002\n\"Auto Move Change\"=dword:00000001\n"
-                    "\"Auto Tour Change\"=dword:00000000\n\"Show Messages\"=dword:00000001\n"));
+                    "\"Auto Tour Change\"=dword:00000000\n\"Show Messages\"=dword:00000001\n"
+                    "\"Show Hints\"=dword:00000000\n"));
   EXPECT_EQ(root.Registry().KeyFilePath(kStatisticKey).toStdString(), root.KeyFile().string());
   for (const fs::path& folder :
        {root.Root() / "Software", root.Root() / "Software" / "Tarvik Software", root.KeyFolder()}) {
@@ -133,7 +134,7 @@ TEST(FileRegistry, ValuesOtherThanTheSixSurviveASave) {
             RegText("\"ToursPlayed\"=dword:00000003\n" + foreign +
                     "\"YourWins\"=dword:00000001\n\"ComputerWins\"=dword:00000002\n"
                     "\"Auto Move Change\"=dword:00000000\n\"Auto Tour Change\"=dword:00000001\n"
-                    "\"Show Messages\"=dword:00000000\n" +
+                    "\"Show Messages\"=dword:00000000\n\"Show Hints\"=dword:00000000\n" +
                     subkey));
 }
 

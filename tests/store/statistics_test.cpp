@@ -69,26 +69,27 @@ class RecordingRegistry final : public Registry {
 const std::string kOpen = "open Software\\Tarvik Software\\Zufta\\Statistic";
 const std::string kCreate = "create Software\\Tarvik Software\\Zufta\\Statistic";
 
-TEST(SaveStatistics, WritesTheSixValuesInOrderThenFlushes) {
+TEST(SaveStatistics, WritesTheSevenValuesInOrderThenFlushes) {
   RecordingRegistry registry;
   GameState state;
   state.ToursCount = 5;
   state.PlayerWins = -1;
   state.ComputerWinsCount = 2;
-  SaveStatistics(registry, state, StoredOptions{false, true, true});
+  SaveStatistics(registry, state, StoredOptions{false, true, true, true});
   EXPECT_EQ(registry.calls,
             (std::vector<std::string>{kCreate, "set ToursPlayed 5", "set YourWins 4294967295",
                                       "set ComputerWins 2", "set Auto Move Change 0",
-                                      "set Auto Tour Change 1", "set Show Messages 1", "flush"}));
+                                      "set Auto Tour Change 1", "set Show Messages 1",
+                                      "set Show Hints 1", "flush"}));
 }
 
 TEST(SaveStatistics, AFailedWriteStopsNoneAfterIt) {
   RecordingRegistry registry;
   registry.failing_writes = {"ToursPlayed", "Auto Move Change"};
   SaveStatistics(registry, GameState{}, StoredOptions{});
-  EXPECT_EQ(registry.calls.size(), 8U);
+  EXPECT_EQ(registry.calls.size(), 9U);
   EXPECT_EQ(registry.calls.back(), "flush");
-  EXPECT_EQ(registry.values.size(), 4U);
+  EXPECT_EQ(registry.values.size(), 5U);
 }
 
 TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreated) {
@@ -98,21 +99,33 @@ TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreated) {
   EXPECT_EQ(registry.calls, std::vector<std::string>{kCreate});
 }
 
-TEST(LoadStatistics, ReadsTheSixValuesInOrderAndTakesOneTourAway) {
+TEST(LoadStatistics, ReadsTheSevenValuesInOrderAndTakesOneTourAway) {
   RecordingRegistry registry;
   registry.values = {{"ToursPlayed", 5},      {"YourWins", 0xFFFFFFFFU}, {"ComputerWins", 3},
-                     {"Auto Move Change", 0}, {"Auto Tour Change", 7},   {"Show Messages", 1}};
+                     {"Auto Move Change", 0}, {"Auto Tour Change", 7},   {"Show Messages", 1},
+                     {"Show Hints", 2}};
   GameState state;
   StoredOptions options;
   ASSERT_TRUE(LoadStatistics(registry, state, options));
-  EXPECT_EQ(registry.calls,
-            (std::vector<std::string>{kOpen, "query ToursPlayed", "query YourWins",
-                                      "query ComputerWins", "query Auto Move Change",
-                                      "query Auto Tour Change", "query Show Messages"}));
+  EXPECT_EQ(registry.calls, (std::vector<std::string>{
+                                kOpen, "query ToursPlayed", "query YourWins", "query ComputerWins",
+                                "query Auto Move Change", "query Auto Tour Change",
+                                "query Show Messages", "query Show Hints"}));
   EXPECT_EQ(state.ToursCount, 4);
   EXPECT_EQ(state.PlayerWins, -1);
   EXPECT_EQ(state.ComputerWinsCount, 3);
-  EXPECT_EQ(options, (StoredOptions{false, true, true}));
+  EXPECT_EQ(options, (StoredOptions{false, true, true, true}));
+}
+
+TEST(LoadStatistics, AKeyFromBeforeTheHintsReadsTheHintsOff) {
+  RecordingRegistry registry;
+  registry.values = {{"ToursPlayed", 5},      {"YourWins", 1},         {"ComputerWins", 3},
+                     {"Auto Move Change", 0}, {"Auto Tour Change", 1}, {"Show Messages", 0}};
+  GameState state;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(registry, state, options));
+  EXPECT_EQ(options, (StoredOptions{false, true, false, false}));
+  EXPECT_EQ(state.ToursCount, 4);
 }
 
 TEST(LoadStatistics, WithoutTheKeyChangesNothing) {

@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -130,7 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArgs{"ToursZero", "simulate --tours 0", "--tours"},
                       BadArgs{"StandOutOfRange", "simulate --tours 5 --stand 40", "--stand"},
                       BadArgs{"ThreadsZero", "simulate --tours 5 --threads 0", "--threads"},
-                      BadArgs{"UnknownOption", "simulate --tours 5 --fast", "--fast"}),
+                      BadArgs{"UnknownOption", "simulate --tours 5 --fast", "--fast"},
+                      BadArgs{"HandUnknownRank", "odds --hand 5H,6S", "5H"},
+                      BadArgs{"HandUnknownSuit", "odds --hand 10X", "10X"},
+                      BadArgs{"HandCardTwice", "odds --hand 10H,6S,10h", "10H"},
+                      BadArgs{"HandEmptyItem", "odds --hand 10H,,6S", "--hand"},
+                      BadArgs{"HandTrailingComma", "odds --hand 10H,", "--hand"},
+                      BadArgs{"HandEmpty", "odds --hand ''", "--hand"},
+                      BadArgs{"HandOfTenCards", "odds --hand 6S,7S,8S,9S,10S,JS,QS,KS,AS,6H",
+                              "--hand"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Trace, NegativeSeedIsTheSameClockWordAsItsUnsignedForm) {
@@ -185,6 +196,187 @@ TEST(Simulate, TextReportShowsRatesWithIntervals) {
   EXPECT_TRUE(std::regex_search(
       run.out, std::regex(R"(wins +[0-9]+ +[0-9.]+% +95% CI \[[0-9.]+%, [0-9.]+%\])")))
       << run.out;
+}
+
+struct Chances {
+  double win = -1, loss = -1, tie = -1;
+  [[nodiscard]] double Sum() const { return win + loss + tie; }
+};
+
+const std::string kNumber = R"(([-+0-9.eE]+))";
+const std::string kChances =
+    R"(\{"win":)" + kNumber + R"(,"loss":)" + kNumber + R"(,"tie":)" + kNumber + R"(\})";
+
+// The odds under `"key":` in a JSON document; nothing when the key holds null.
+std::optional<Chances> JsonChances(const std::string& json, const std::string& key) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + key + R"(":(null|)" + kChances + ")"))) {
+    ADD_FAILURE() << "no \"" << key << "\" in " << json;
+    return Chances{};
+  }
+  if (m[1] == "null") {
+    return std::nullopt;
+  }
+  return Chances{std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+}
+
+std::regex Pattern(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) {
+    text += part;
+  }
+  return std::regex(text);
+}
+
+// The standing rules of `odds --json`, by K.
+std::map<int, Chances> StandRows(const std::string& json) {
+  std::map<int, Chances> rows;
+  const std::regex row(R"(\{"k":([0-9]+),"win":)" + kNumber + R"(,"loss":)" + kNumber +
+                       R"(,"tie":)" + kNumber + R"(\})");
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), row); it != std::sregex_iterator();
+       ++it) {
+    rows[std::stoi((*it)[1])] = {std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+  }
+  return rows;
+}
+
+TEST(Odds, JsonTableHoldsEveryRuleAndTheBestPlayInFullPrecision) {
+  const SimRun run = Sim("odds --json");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_TRUE(
+      std::regex_match(run.out, std::regex(R"(\{"stand":\[(\{"k":[0-9]+,)" + kChances.substr(2) +
+                                           R"(,?){10}\],"best":)" + kChances + "\\}\n")))
+      << run.out;
+  const auto rows = StandRows(run.out);
+  ASSERT_EQ(rows.size(), 10u);
+  EXPECT_EQ(rows.begin()->first, 12);
+  EXPECT_EQ(rows.rbegin()->first, 21);
+  const auto best = JsonChances(run.out, "best");
+  ASSERT_TRUE(best);
+  EXPECT_NEAR(best->Sum(), 1.0, 1e-12);
+  for (const auto& [k, odds] : rows) {
+    EXPECT_NEAR(odds.Sum(), 1.0, 1e-12) << k;
+    EXPECT_GE(best->win - best->loss, odds.win - odds.loss - 1e-12) << k;
+  }
+  // At least 12 significant digits in every number.
+  const std::regex number(R"re("(?:win|loss|tie)":0\.0*([0-9]+))re");
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), number);
+       it != std::sregex_iterator(); ++it) {
+    EXPECT_GE((*it)[1].length(), 12) << (*it)[0];
+  }
+}
+
+// The exact odds against many simulated tours of the real rules: each of the thirty rates lies
+// within its 95% interval widened to four standard errors, so that thirty comparisons together
+// rarely miss by chance; the seed is fixed, so the test gives the same answer on every run.
+TEST(Odds, StandingRulesAgreeWithSimulatedTours) {
+  const SimRun exact = Sim("odds --json");
+  const SimRun sim = Sim("simulate --sweep --tours 1000000 --seed 2026 --threads 2 --json");
+  ASSERT_EQ(exact.exit_code, 0) << exact.out;
+  ASSERT_EQ(sim.exit_code, 0) << sim.out;
+  const auto rows = StandRows(exact.out);
+  ASSERT_EQ(rows.size(), 10u);
+  for (const auto& [k, odds] : rows) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        sim.out, m,
+        Pattern({R"(\{"stand":)", std::to_string(k), R"re(,"tours":[0-9]+,(.*?)"edge")re"})))
+        << k;
+    const std::string part = m[1];
+    const std::pair<const char*, double> rates[] = {
+        {"wins", odds.win}, {"losses", odds.loss}, {"ties", odds.tie}};
+    for (const auto& [name, want] : rates) {
+      std::smatch r;
+      ASSERT_TRUE(std::regex_search(part, r,
+                                    Pattern({"\"", name, R"(":\{"count":[0-9]+,"rate":)", kNumber,
+                                             R"(,"ci95":\[)", kNumber, ",", kNumber})))
+          << part;
+      const double rate = std::stod(r[1]);
+      const double reach = (std::stod(r[3]) - std::stod(r[2])) / 2 * 4.0 / 1.96;
+      EXPECT_NEAR(rate, want, reach) << "stand at " << k << ", " << name;
+    }
+  }
+}
+
+struct HandRow {
+  const char* name;
+  const char* hand;
+  const char* cards;  // as printed back
+  int score;
+  bool take, pass;
+  const char* advice;  // "null", "take" or "pass"
+};
+
+[[maybe_unused]] void PrintTo(const HandRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class OddsHandTest : public ::testing::TestWithParam<HandRow> {};
+
+TEST_P(OddsHandTest, JsonNamesTheHandItsMovesAndTheAdvice) {
+  const HandRow& row = GetParam();
+  const SimRun run = Sim(std::string("odds --json --hand ") + row.hand);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.out.rfind(std::string(R"({"hand":[)") + row.cards + R"(],"score":)" +
+                              std::to_string(row.score) + R"(,"take":)",
+                          0),
+            0u)
+      << run.out;
+  const auto take = JsonChances(run.out, "take");
+  const auto pass = JsonChances(run.out, "pass");
+  EXPECT_EQ(take.has_value(), row.take) << run.out;
+  EXPECT_EQ(pass.has_value(), row.pass) << run.out;
+  EXPECT_NE(run.out.find(std::string(R"("advice":)") + row.advice + "}"), std::string::npos)
+      << run.out;
+  for (const auto& move : {take, pass}) {
+    if (move) {
+      EXPECT_NEAR(move->Sum(), 1.0, 1e-12) << run.out;
+    }
+  }
+  if (take && pass) {
+    const bool take_better = take->win - take->loss > pass->win - pass->loss;
+    EXPECT_STREQ(row.advice, take_better ? R"("take")" : R"("pass")");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OddsHandTest,
+    ::testing::Values(
+        HandRow{"LowHandTakes", "JS,QH", R"("JS","QH")", 5, true, true, R"("take")"},
+        HandRow{"EitherCaseAnyOrder", "6s,10h", R"("6S","10H")", 16, true, true, R"("pass")"},
+        HandRow{"AtTwentyOneTakeIsNull", "AS,10H", R"("AS","10H")", 21, false, true, "null"},
+        HandRow{"OneCardPassIsNull", "qd", R"("QD")", 3, true, false, "null"},
+        HandRow{"OverTwentyOne", "10S,10H,KC", R"("10S","10H","KC")", 24, false, true, "null"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Odds, PairOfAcesPassesAndLosesOnlyToTheOtherPair) {
+  const SimRun run = Sim("odds --json --hand AS,AH");
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const auto pass = JsonChances(run.out, "pass");
+  ASSERT_TRUE(pass);
+  const double other_pair = 2.0 / 34.0 / 33.0;
+  EXPECT_NEAR(pass->win, 1 - other_pair, 1e-15);
+  EXPECT_EQ(pass->loss, 0);
+  EXPECT_NEAR(pass->tie, other_pair, 1e-15);
+  EXPECT_FALSE(JsonChances(run.out, "take"));
+}
+
+TEST(Odds, TextNamesTheBestRuleAndTheAdvice) {
+  const SimRun table = Sim("odds");
+  ASSERT_EQ(table.exit_code, 0) << table.out;
+  for (int k = 12; k <= 21; ++k) {
+    EXPECT_TRUE(std::regex_search(
+        table.out, std::regex("stand at " + std::to_string(k) +
+                              R"( +[0-9]+\.[0-9]{2}% +[0-9]+\.[0-9]{2}% +[0-9]+\.[0-9]{2}%)")))
+        << table.out;
+  }
+  EXPECT_TRUE(std::regex_search(table.out, std::regex(R"(best play +[0-9]+\.[0-9]{2}%)")));
+  EXPECT_TRUE(
+      std::regex_search(table.out, std::regex(R"(best standing rule: stand at (1[2-9]|2[01]) )")));
+  const SimRun hand = Sim("odds --hand JS,QH");
+  ASSERT_EQ(hand.exit_code, 0) << hand.out;
+  EXPECT_NE(hand.out.find("advice: take"), std::string::npos) << hand.out;
+  EXPECT_NE(Sim("odds --hand AS,10H").out.find("refused at 21 or more"), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class WindowStoreTest : public QObject {
   void storedValuesShowAtStartUp();
   void unreadableFileStartsCleanAndIsKeptAside();
   void unwritableRootStillCloses();
+  void hintsComeBackOnAndAKeyWithoutThemReadsThemOff();
 };
 
 void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
@@ -113,6 +114,33 @@ void WindowStoreTest::unwritableRootStillCloses() {
   QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
   s.CloseByTheCloseBox();
   QVERIFY(!s.window->isVisible());
+}
+
+void WindowStoreTest::hintsComeBackOnAndAKeyWithoutThemReadsThemOff() {
+  TempRoot root;
+  // A key written before the hints: the six values alone.
+  root.PutKeyFile(
+      RegText("\"ToursPlayed\"=dword:00000004\n\"YourWins\"=dword:00000001\n"
+              "\"ComputerWins\"=dword:00000002\n\"Auto Move Change\"=dword:00000001\n"
+              "\"Auto Tour Change\"=dword:00000000\n\"Show Messages\"=dword:00000001\n"));
+  {
+    StoredWindow first(&root.Registry());
+    TMainWindow& w = *first.window;
+    QVERIFY(!w.SH->Checked());
+    QCOMPARE(w.InfoBar->Text(), QString());
+    w.SH->trigger();
+    QVERIFY(!w.InfoBar->Text().isEmpty());
+    first.CloseByTheCloseBox();
+  }
+  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
+  QVERIFY(saved.find("\"Show Messages\"=dword:00000001\n\"Show Hints\"=dword:00000001") !=
+          std::string::npos);
+  QVERIFY(saved.find("\"ToursPlayed\"=dword:00000004") != std::string::npos);
+  StoredWindow second(&root.Registry());
+  QVERIFY(second.window->SH->Checked());
+  QCOMPARE(second.window->InfoBar->Text(),
+           QString::fromUtf8("Лучшая игра в туре: 40% побед, 52% поражений"));
+  second.CloseByTheCloseBox();
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include "odds.h"
+
+// The hint of the status bar: the chances of the moves open to the player, in whole percent.
+namespace zufta::window {
+
+// "Взять: 42% побед, 49% поражений · Пас: 1% побед — лучше взять"; the take alone before the
+// first two cards, the pass alone ("Пас: 84% побед, 1% поражений") once a take is refused.
+[[nodiscard]] QString MoveHint(const MoveOdds& odds);
+
+// Before the first take: "Лучшая игра в туре: 40% побед, 52% поражений".
+[[nodiscard]] QString TourHint(const Odds& best);
+
+}  // namespace zufta::window
