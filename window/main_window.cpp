@@ -88,7 +88,6 @@ TMainWindow::~TMainWindow() {
 void TMainWindow::CreateComponents() {
   LoadEmbeddedFonts();
   setWindowTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
-  setWindowIcon(pictures::ApplicationIcon());
   const QFont window_font = WindowFont();
   setFont(window_font);
   QWidget* client = Client();
