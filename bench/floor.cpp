@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   auto* bar = new QMenuBar(&window);
   bar->setNativeMenuBar(false);
   AddMenu(bar, "Игра", {"Взять карту", "Перевод хода", "Следующий тур", "Выход"});
-  AddMenu(bar, "Опции", {"Автоматический перевод хода", "Автоматический перевод тура",
-                         "Показывать сообщения"});
+  AddMenu(bar, "Опции",
+          {"Автоматический перевод хода", "Автоматический перевод тура", "Показывать сообщения"});
   AddMenu(bar, "Помощь", {"О программе"});
   const int top = bar->sizeHint().height();
   bar->setGeometry(0, 0, 433, top);

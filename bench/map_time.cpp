@@ -5,7 +5,7 @@
 // on the root's substructure.
 //
 // Usage: map_time SETTLE_MS PROGRAM [ARGUMENTS...]
-// Prints: MAPPED_MS PEAK_RSS_KB
+// Prints: MAPPED_MS PEAK_RSS_KB CPU_MS (user and system time, the whole run)
 // SETTLE_MS is how long the program runs on after the map (its first paint, the icon and the
 // rest of its start-up) before it is killed; its peak memory covers all of that.
 #include <X11/Xlib.h>
@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
   rusage usage{};
   wait4(child, &status, 0, &usage);
   XCloseDisplay(display);
-  std::printf("%.1f %ld\n", mapped_ms, usage.ru_maxrss);
+  const double cpu_ms = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                        (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  std::printf("%.1f %ld %.1f\n", mapped_ms, usage.ru_maxrss, cpu_ms);
   return 0;
 }

@@ -102,8 +102,12 @@ void BM_Simulate(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kTours);
 }
-BENCHMARK(BM_Simulate)->ArgName("threads")->Arg(1)->Arg(2)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Simulate)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
