@@ -31,37 +31,46 @@ inline constexpr std::array<std::int32_t, kCardCount> ValueTable = {
 
 // The cards of one side in dealing order. Only slots below count belong to the current tour;
 // emptying a hand resets the count and leaves older cards in the slots, which nothing reads.
+// Besides the slots, which the window reads, the hand keeps its score and a mask of the cards
+// it holds (bit c for card c), both kept by Append and Clear alone: the rules ask for the score
+// and the duplicate test at every draw, and each is then one operation.
 struct Hand {
   static constexpr std::int32_t kSlots = 10;
 
   std::array<Card, kSlots> cards{};
   std::int32_t count = 0;
 
-  void Clear() { count = 0; }
+  constexpr void Clear() {
+    count = 0;
+    score_ = 0;
+    held_ = 0;
+  }
   // The rules never deal a tenth card to one side; the guard keeps the array in bounds anyway.
-  void Append(Card card) {
+  constexpr void Append(Card card) {
     if (count < kSlots) {
       cards[static_cast<std::size_t>(count)] = card;
       ++count;
+      score_ += ValueTable[static_cast<std::size_t>(card)];
+      held_ |= Bit(card);
     }
   }
-  [[nodiscard]] bool Holds(Card card) const {
-    for (std::int32_t i = 0; i < count; ++i) {
-      if (cards[static_cast<std::size_t>(i)] == card) {
-        return true;
-      }
-    }
-    return false;
+  [[nodiscard]] constexpr bool Holds(Card card) const { return (held_ & Bit(card)) != 0; }
+  [[nodiscard]] constexpr std::int32_t Score() const { return score_; }
+  // The cards held, bit c for card c.
+  [[nodiscard]] constexpr std::uint64_t Held() const { return held_; }
+
+ private:
+  [[nodiscard]] static constexpr std::uint64_t Bit(Card card) {
+    return std::uint64_t{1} << static_cast<std::uint32_t>(card);
   }
+
+  std::int32_t score_ = 0;
+  std::uint64_t held_ = 0;
 };
 
 // The plain sum of the point values; aces never drop to 1.
 [[nodiscard]] constexpr std::int32_t Score(const Hand& hand) {
-  std::int32_t sum = 0;
-  for (std::int32_t i = 0; i < hand.count; ++i) {
-    sum += ValueTable[static_cast<std::size_t>(hand.cards[static_cast<std::size_t>(i)])];
-  }
-  return sum;
+  return hand.Score();
 }
 
 }  // namespace zufta

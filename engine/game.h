@@ -80,9 +80,11 @@ class BasicGame {
 
   // Redraws while the candidate is in either hand; every attempt pauses, the first one too.
   Card DrawCard(Side side) {
+    // No card is dealt while the candidates are tried, so one mask of both hands serves them all.
+    const std::uint64_t dealt = state_.player.Held() | state_.computer.Held();
     Card candidate = CandidateOf(NextRandom(random_));
     for (;;) {
-      const bool refused = state_.player.Holds(candidate) || state_.computer.Holds(candidate);
+      const bool refused = ((dealt >> static_cast<std::uint32_t>(candidate)) & 1U) != 0;
       platform_.Sleep(kDrawPauseMs);
       if (!refused) {
         break;

@@ -16,19 +16,25 @@ struct RandomState {
 // Fills the table from t, the low 32 bits of the calendar clock in seconds.
 void SeedRandom(RandomState& state, std::uint32_t t);
 
+// The indices are read once and written once: a write to the table may alias them (a signed and
+// an unsigned word), so working on the fields would reload them after every write.
 [[nodiscard]] inline std::int32_t NextRandom(RandomState& state) {
   auto& table = state.table;
+  std::int32_t j = state.j;
+  std::int32_t k = state.k;
   const std::uint32_t r =
-      table[static_cast<std::size_t>(state.j)] - table[static_cast<std::size_t>(state.j + state.k)];
-  table[static_cast<std::size_t>(state.j + state.k)] = r;
-  --state.j;
-  if (state.j < 0) {
-    state.j = 54;
-    state.k -= 55;
+      table[static_cast<std::size_t>(j)] - table[static_cast<std::size_t>(j + k)];
+  table[static_cast<std::size_t>(j + k)] = r;
+  --j;
+  if (j < 0) {
+    j = 54;
+    k -= 55;
   }
-  if (state.j + state.k < 0) {
-    state.k += 55;
+  if (j + k < 0) {
+    k += 55;
   }
+  state.j = j;
+  state.k = k;
   return static_cast<std::int32_t>(r);
 }
 

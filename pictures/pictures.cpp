@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "card_art.h"
@@ -77,11 +78,19 @@ PictureSet::PictureSet(int width, int height, qreal device_pixel_ratio,
                        std::vector<QImage> pictures)
     : width_(width),
       height_(height),
-      device_pixel_ratio_(device_pixel_ratio),
-      pictures_(std::move(pictures)) {
-  for (QImage& picture : pictures_)
-    picture.setDevicePixelRatio(device_pixel_ratio_);
+      count_(static_cast<int>(pictures.size())),
+      ratios_{{device_pixel_ratio, std::move(pictures)}} {
+  for (QImage& picture : ratios_.front().pictures)
+    picture.setDevicePixelRatio(device_pixel_ratio);
 }
+
+PictureSet::PictureSet(int width, int height, int count, qreal device_pixel_ratio,
+                       DrawFunction draw)
+    : width_(width),
+      height_(height),
+      count_(count),
+      draw_(std::move(draw)),
+      ratios_{{device_pixel_ratio, std::vector<QImage>(static_cast<std::size_t>(count))}} {}
 
 int PictureSet::Width() const {
   return width_;
@@ -90,24 +99,48 @@ int PictureSet::Height() const {
   return height_;
 }
 int PictureSet::Count() const {
-  return static_cast<int>(pictures_.size());
+  return count_;
 }
 qreal PictureSet::DevicePixelRatio() const {
-  return device_pixel_ratio_;
+  return ratios_.empty() ? 1.0 : ratios_[current_].device_pixel_ratio;
+}
+
+void PictureSet::SetDevicePixelRatio(qreal device_pixel_ratio) {
+  if (!draw_)
+    return;
+  for (std::size_t i = 0; i < ratios_.size(); ++i) {
+    if (ratios_[i].device_pixel_ratio == device_pixel_ratio) {
+      current_ = i;
+      return;
+    }
+  }
+  ratios_.push_back({device_pixel_ratio, std::vector<QImage>(static_cast<std::size_t>(count_))});
+  current_ = ratios_.size() - 1;
+}
+
+bool PictureSet::IsDrawn(int index) const {
+  return InRange(index, count_) &&
+         !ratios_[current_].pictures[static_cast<std::size_t>(index)].isNull();
 }
 
 const QImage& PictureSet::Picture(int index) const {
   static const QImage none;
-  return InRange(index, Count()) ? pictures_[static_cast<std::size_t>(index)] : none;
+  if (!InRange(index, count_))
+    return none;
+  AtRatio& at = ratios_[current_];
+  QImage& picture = at.pictures[static_cast<std::size_t>(index)];
+  if (picture.isNull() && draw_)
+    picture = draw_(index, at.device_pixel_ratio);
+  return picture;
 }
 
 void PictureSet::Draw(QPainter& painter, int x, int y, int index) const {
   const QImage& picture = Picture(index);
   if (picture.isNull())
     return;
-  const bool exact = IsIntegerRatio(device_pixel_ratio_) &&
-                     picture.width() == width_ * std::lround(device_pixel_ratio_) &&
-                     picture.height() == height_ * std::lround(device_pixel_ratio_);
+  const qreal ratio = DevicePixelRatio();
+  const bool exact = IsIntegerRatio(ratio) && picture.width() == width_ * std::lround(ratio) &&
+                     picture.height() == height_ * std::lround(ratio);
   if (exact) {
     // On a canvas of the same ratio this is a copy of device pixels: no resampling.
     painter.drawImage(QPoint(x, y), picture);
@@ -121,8 +154,8 @@ void PictureSet::Draw(QPainter& painter, int x, int y, int index) const {
   const QTransform device = painter.deviceTransform();
   const qreal device_ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
   if (device.type() <= QTransform::TxScale && device.m11() > 0 &&
-      std::abs(device.m11() - device_pixel_ratio_) < 1e-9 &&
-      std::abs(device.m22() - device_pixel_ratio_) < 1e-9 && device_ratio > 0) {
+      std::abs(device.m11() - ratio) < 1e-9 && std::abs(device.m22() - ratio) < 1e-9 &&
+      device_ratio > 0) {
     const QPointF at = device.map(QPointF(x, y));
     painter.save();
     painter.setWorldTransform(QTransform::fromScale(1 / device_ratio, 1 / device_ratio));
@@ -191,13 +224,14 @@ QImage RenderMenuIcon(int index, qreal device_pixel_ratio) {
 }
 
 PictureSet MakeCards(qreal device_pixel_ratio) {
-  const art::StampCache stamps;  // the pips and indices recur: each is drawn once
-  std::vector<QImage> pictures;
-  pictures.reserve(art::kCardsCount);
-  for (int index = 0; index < art::kCardsCount; ++index) {
-    pictures.push_back(RenderCard(index, device_pixel_ratio));
-  }
-  return {art::kCardWidth, art::kCardHeight, device_pixel_ratio, std::move(pictures)};
+  // The pips and indices recur: each is drawn once, whichever card first needs it. Its key holds
+  // the device scale, so one cache serves every ratio.
+  auto stamps = std::make_shared<art::StampCache>();
+  return {art::kCardWidth, art::kCardHeight, art::kCardsCount, device_pixel_ratio,
+          [stamps](int index, qreal ratio) {
+            const art::StampCache::Scope use(*stamps);
+            return RenderCard(index, ratio);
+          }};
 }
 
 PictureSet MakeMenuIcons(qreal device_pixel_ratio) {
@@ -251,7 +285,7 @@ QImage RenderWindowIcon(int size_in_pixels) {
 
 QIcon ApplicationIcon() {
   QIcon icon;
-  for (const int size : {16, 32, 48, 64, 128, 256}) {
+  for (const int size : {16, 24, 32, 48, 64}) {
     icon.addPixmap(QPixmap::fromImage(RenderWindowIcon(size)));
   }
   return icon;

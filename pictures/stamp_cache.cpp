@@ -24,10 +24,10 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
 
 }  // namespace
 
-StampCache::StampCache() : previous_(current) {
-  current = this;
+StampCache::Scope::Scope(StampCache& cache) : previous_(current) {
+  current = &cache;
 }
-StampCache::~StampCache() {
+StampCache::Scope::~Scope() {
   current = previous_;
 }
 StampCache* StampCache::Current() {

@@ -18,11 +18,22 @@ namespace zufta::pictures::art {
 
 class StampCache {
  public:
-  // Becomes the cache that Stamp uses on this thread until it is destroyed.
-  StampCache();
-  ~StampCache();
+  StampCache() = default;
   StampCache(const StampCache&) = delete;
   StampCache& operator=(const StampCache&) = delete;
+
+  // Makes `cache` the one that Stamp uses on this thread while the scope lasts. A cache outlives
+  // its scopes, so pictures drawn one by one, each when first needed, share their pieces.
+  class Scope {
+   public:
+    explicit Scope(StampCache& cache);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    StampCache* previous_;
+  };
 
   [[nodiscard]] static StampCache* Current();
 
@@ -34,7 +45,6 @@ class StampCache {
 
  private:
   std::unordered_map<std::uint64_t, QImage> stamps_;
-  StampCache* previous_;
 };
 
 // Draws through the current cache, or directly when there is none.

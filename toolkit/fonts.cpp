@@ -1,9 +1,27 @@
 #include "fonts.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 namespace zufta::toolkit {
 namespace {
+
+constexpr int kWindowPixels = 11;
+constexpr int kBoldPixels = 13;
+
+struct Families {
+  QString regular = QStringLiteral("Liberation Sans");
+  QString bold = QStringLiteral("DejaVu Sans");
+};
+
+Families& Chosen() {
+  static Families families;
+  return families;
+}
 
 QFont Face(const QString& family, int pixels, bool bold) {
   QFont font(family);
@@ -14,23 +32,73 @@ QFont Face(const QString& family, int pixels, bool bold) {
   return font;
 }
 
+// The families that can show the window's Cyrillic texts at any pixel size.
+QStringList Candidates() {
+  QStringList candidates;
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Cyrillic)) {
+    if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isSmoothlyScalable(family)) {
+      candidates << family;
+    }
+  }
+  return candidates;
+}
+
 }  // namespace
 
-void LoadEmbeddedFonts() {
-  static const bool loaded = [] {
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-Regular.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/DejaVuSans-Bold.ttf"));
-    return true;
-  }();
-  (void)loaded;
+QString ClosestFamily(const QStringList& families, int pixels, bool bold,
+                      const std::vector<TextWidth>& texts) {
+  QString closest;
+  long best = std::numeric_limits<long>::max();
+  for (const QString& family : families) {
+    const QFontMetrics metrics(Face(family, pixels, bold));
+    long difference = 0;
+    for (const TextWidth& sample : texts) {
+      difference += std::labs(metrics.horizontalAdvance(sample.text) - sample.width);
+    }
+    if (difference < best) {
+      best = difference;
+      closest = family;
+    }
+  }
+  return closest;
+}
+
+void FindFaces(const std::vector<TextWidth>& regular_texts,
+               const std::vector<TextWidth>& bold_texts) {
+  static bool found = false;
+  if (found) {
+    return;
+  }
+  found = true;
+  Families& chosen = Chosen();
+  QStringList stand_ins;
+  const auto replace = [&](QString& family, int pixels, bool bold,
+                           const std::vector<TextWidth>& texts) {
+    if (QFontDatabase::hasFamily(family)) {
+      return;
+    }
+    const QString closest = ClosestFamily(Candidates(), pixels, bold, texts);
+    if (closest.isEmpty()) {
+      return;  // nothing better to offer: fontconfig's own substitute stays
+    }
+    stand_ins << QStringLiteral("%1 for %2").arg(closest, family);
+    family = closest;
+  };
+  replace(chosen.regular, kWindowPixels, false, regular_texts);
+  replace(chosen.bold, kBoldPixels, true, bold_texts);
+  if (!stand_ins.isEmpty()) {
+    const QString line = QStringLiteral("%1: faces not installed, using the closest by width: %2\n")
+                             .arg(QCoreApplication::applicationName(), stand_ins.join(", "));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+  }
 }
 
 QFont WindowFont() {
-  return Face(QStringLiteral("Liberation Sans"), 11, false);
+  return Face(Chosen().regular, kWindowPixels, false);
 }
 
 QFont BoldNumberFont() {
-  return Face(QStringLiteral("DejaVu Sans"), 13, true);
+  return Face(Chosen().bold, kBoldPixels, true);
 }
 
 }  // namespace zufta::toolkit

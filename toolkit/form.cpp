@@ -23,6 +23,9 @@ void ClientArea::EnsureCanvas() {
   const qreal dpr = devicePixelRatioF();
   const QSize device(qRound(width() * dpr), qRound(height() * dpr));
   if (canvas_.size() != device || canvas_.devicePixelRatio() != dpr) {
+    if (!canvas_.isNull() && canvas_.devicePixelRatio() != dpr && ratio_handler_) {
+      ratio_handler_(dpr);
+    }
     QImage canvas(device, QImage::Format_RGB32);
     canvas.setDevicePixelRatio(dpr);
     canvas.fill(palette().color(QPalette::Window));
@@ -115,6 +118,7 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
 }
 
 Form::Form() : QWidget(nullptr), menu_bar_(new QMenuBar(this)), client_(new ClientArea(this)) {
+  client_->SetRatioHandler([this](qreal device_pixel_ratio) { OnRatioChange(device_pixel_ratio); });
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -152,6 +156,9 @@ void Form::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!shown_ && !event->spontaneous()) {
     shown_ = true;
+    // On another screen the window may paint at another ratio: repaint it, so the canvas and
+    // the pictures follow at once rather than at the next change of the table.
+    connect(windowHandle(), &QWindow::screenChanged, client_, [this] { client_->update(); });
     // Without a window manager nobody else gives the new window the keyboard.
     activateWindow();
     OnResize();

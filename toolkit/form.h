@@ -35,6 +35,9 @@ class ClientArea : public QWidget {
   [[nodiscard]] int PaintDepth() const { return paint_depth_; }
   [[nodiscard]] int MaxPaintDepth() const { return max_paint_depth_; }
   void ResetMaxPaintDepth() { max_paint_depth_ = 0; }
+  // Told when the canvas is about to be painted at another device pixel ratio than before (the
+  // window went to a screen of another density), before anything is drawn at the new one.
+  void SetRatioHandler(std::function<void(qreal)> handler) { ratio_handler_ = std::move(handler); }
   // Told of every picture drawn, with its index and position; for checking the drawing order.
   void SetDrawObserver(std::function<void(int, std::int32_t, std::int32_t)> observer) {
     draw_observer_ = std::move(observer);
@@ -56,6 +59,7 @@ class ClientArea : public QWidget {
   int max_paint_depth_ = 0;
   bool pushing_ = false;
   std::function<void()> paint_handler_;
+  std::function<void(qreal)> ratio_handler_;
   std::function<void(int, std::int32_t, std::int32_t)> draw_observer_;
 };
 
@@ -81,6 +85,9 @@ class Form : public QWidget {
   virtual void OnShow() {}
   // May not refuse: the game always lets its window close.
   virtual void OnCloseQuery() {}
+  // The window now paints at another device pixel ratio: pictures kept for the old one would be
+  // scaled, so the window draws them again at `device_pixel_ratio`. A repaint follows at once.
+  virtual void OnRatioChange(qreal /*device_pixel_ratio*/) {}
 
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -13,7 +13,7 @@ namespace zufta::window {
 using namespace toolkit;
 
 int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform) {
-  // One look on every desktop: the same style and, below, the same embedded faces.
+  // One look on every desktop: the same style and, in the window, the same faces.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   Application app(argc, argv);
   Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));

@@ -1,6 +1,9 @@
 #include "main_window.h"
 
 #include <QActionGroup>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "application.h"
 #include "fonts.h"
@@ -72,6 +75,29 @@ Button* MakeButton(QWidget* parent, const char* caption, std::int32_t left, std:
   return button;
 }
 
+// The window's texts and their widths in the faces it was laid out for: should a face be missing,
+// the installed face closest to these widths stands in for it.
+void FindWindowFaces() {
+  const auto texts = [](std::initializer_list<std::pair<const char*, int>> list) {
+    std::vector<TextWidth> result;
+    for (const auto& [text, width] : list) {
+      result.push_back({QString::fromUtf8(text), width});
+    }
+    return result;
+  };
+  FindFaces(texts({{"Вы:", 18},
+                   {"Компьютер:", 60},
+                   {"Ваши очки:", 57},
+                   {"Очки компьютера:", 94},
+                   {"Колода:", 39},
+                   {"Ваших побед:", 70},
+                   {"Побед компа:", 69},
+                   {"Взять карту", 60},
+                   {"Перевод хода", 71},
+                   {"Следующий тур", 81}}),
+            texts({{"Туров сыграно:", 116}, {"0123456789", 90}, {"-1", 14}}));
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(Platform& platform, store::Registry* registry)
@@ -87,9 +113,8 @@ TMainWindow::~TMainWindow() {
 }
 
 void TMainWindow::CreateComponents() {
-  LoadEmbeddedFonts();
+  FindWindowFaces();
   setWindowTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
-  setWindowIcon(pictures::ApplicationIcon());
   const QFont window_font = WindowFont();
   setFont(window_font);
   QWidget* client = Client();

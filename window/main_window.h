@@ -125,6 +125,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void OnResize() override { FormResize(this); }
   void OnShow() override { FormShow(this); }
   void OnCloseQuery() override;
+  void OnRatioChange(qreal device_pixel_ratio) override;
 
  private:
   void CreateComponents();

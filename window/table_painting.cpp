@@ -49,6 +49,11 @@ void TMainWindow::WidenWindow(Side side) {
   }
 }
 
+void TMainWindow::OnRatioChange(qreal device_pixel_ratio) {
+  // The cards are drawn again at the screen's own ratio, so they stay sharp, not scaled.
+  Cards.SetDevicePixelRatio(device_pixel_ratio);
+}
+
 void TMainWindow::FormResize(QObject*) {
   TableControls c = ReadControls();
   window::FormResize(c, Form::Width());

@@ -65,6 +65,33 @@ TEST(Hand, ClearingKeepsOldCardsInTheSlotsButScoresZero) {
   EXPECT_EQ(Score(hand), 6);
 }
 
+// The running score and the mask must always say what the slots say, through any mix of
+// appends and clears (a clear leaves old cards in the slots that must no longer count).
+TEST(Hand, RunningScoreAndMaskFollowTheSlots) {
+  Hand hand;
+  std::uint32_t lcg = 12345;
+  for (int step = 0; step < 2000; ++step) {
+    lcg = lcg * 1664525U + 1013904223U;
+    const auto card = static_cast<Card>((lcg >> 8) % 36U);
+    if ((lcg >> 28) == 0 || hand.count == Hand::kSlots) {
+      hand.Clear();
+    } else if (!hand.Holds(card)) {
+      hand.Append(card);
+    }
+    std::int32_t sum = 0;
+    std::uint64_t held = 0;
+    for (std::int32_t i = 0; i < hand.count; ++i) {
+      sum += ValueTable[static_cast<std::size_t>(hand.cards[static_cast<std::size_t>(i)])];
+      held |= std::uint64_t{1} << hand.cards[static_cast<std::size_t>(i)];
+    }
+    ASSERT_EQ(Score(hand), sum) << "step " << step;
+    ASSERT_EQ(hand.Held(), held) << "step " << step;
+    for (Card c = 0; c < kCardCount; ++c) {
+      ASSERT_EQ(hand.Holds(c), ((held >> c) & 1U) != 0) << "step " << step << ", card " << c;
+    }
+  }
+}
+
 TEST(Hand, AppendingBeyondTheTenSlotsIsIgnored) {
   Hand hand = MakeHand({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   hand.Append(10);

@@ -83,6 +83,50 @@ TEST(Cards, SetHas37PicturesOf71By96) {
   }
 }
 
+TEST(Cards, EachPictureIsDrawnOnFirstUseAndKeptPerRatio) {
+  PictureSet cards = MakeCards(1.0);
+  for (int i = 0; i < cards.Count(); ++i) {
+    ASSERT_FALSE(cards.IsDrawn(i)) << "card " << i << " drawn before it was needed";
+  }
+  QImage canvas(80, 100, QImage::Format_RGB32);
+  QPainter painter(&canvas);
+  cards.Draw(painter, 0, 0, kCardBackIndex);
+  painter.end();
+  EXPECT_TRUE(cards.IsDrawn(kCardBackIndex));
+  EXPECT_FALSE(cards.IsDrawn(0));
+  const qint64 ace_at_one = cards.Picture(8).cacheKey();
+  EXPECT_EQ(cards.Picture(8).cacheKey(), ace_at_one) << "a kept picture is not drawn again";
+
+  cards.SetDevicePixelRatio(2.0);
+  EXPECT_EQ(cards.DevicePixelRatio(), 2.0);
+  EXPECT_EQ(cards.Width(), 71);
+  EXPECT_FALSE(cards.IsDrawn(8)) << "a new ratio starts with nothing drawn";
+  EXPECT_EQ(cards.Picture(8).size(), QSize(142, 192));
+  EXPECT_EQ(cards.Picture(8).devicePixelRatio(), 2.0);
+  EXPECT_EQ(cards.Picture(8), MakeCards(2.0).Picture(8)) << "the same as a set made at 2";
+
+  cards.SetDevicePixelRatio(1.0);
+  EXPECT_TRUE(cards.IsDrawn(8));
+  EXPECT_EQ(cards.Picture(8).cacheKey(), ace_at_one) << "going back reuses the pictures kept";
+  EXPECT_FALSE(cards.IsDrawn(0));
+}
+
+// The pips and indices are shared between the pictures of a set: whichever card draws a piece
+// first, every card must come out the same.
+TEST(Cards, PicturesDoNotDependOnTheOrderTheyAreDrawnIn) {
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    const PictureSet forward = MakeCards(ratio);
+    const PictureSet backward = MakeCards(ratio);
+    for (int i = 0; i < forward.Count(); ++i) {
+      (void)forward.Picture(i);
+      (void)backward.Picture(forward.Count() - 1 - i);
+    }
+    for (int i = 0; i < forward.Count(); ++i) {
+      EXPECT_EQ(forward.Picture(i), backward.Picture(i)) << "card " << i << " at " << ratio;
+    }
+  }
+}
+
 TEST(Cards, AllPicturesDiffer) {
   const PictureSet cards = MakeCards(1.0);
   for (int i = 0; i < cards.Count(); ++i) {
@@ -498,11 +542,11 @@ TEST(WindowIcon, SquareLandscapeWithTransparentCorners) {
     EXPECT_GT(sand.red(), sand.blue() + 60) << size;
     EXPECT_GT(sand.red(), sand.green()) << size;
   }
+  // The window icon holds the sizes a title bar and a task switcher use, and no larger one: the
+  // X server would be sent every size it holds.
   const QIcon app = ApplicationIcon();
   const QList<QSize> sizes = app.availableSizes();
-  for (const int size : {16, 32, 48, 64, 128, 256}) {
-    EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
-  }
+  EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, PicturesTest, ::testing::Values(1, 2, 3),

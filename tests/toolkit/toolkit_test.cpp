@@ -1,6 +1,12 @@
 // The old toolkit's guarantees on their own, on a bare form with no game behind it.
+#include <QFontInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "application.h"
 #include "controls.h"
@@ -47,6 +53,10 @@ class ToolkitTest : public QObject {
   void disabledButtonIgnoresClicks();
   void closeAsksTheCloseQueryOnce();
   void noticeCoversTheStandingTextThenGivesWay();
+  void facesComeFromTheSystem();
+  void closestFamilyFollowsTheWidths_data();
+  void closestFamilyFollowsTheWidths();
+  void missingFaceIsReplacedAndToldOnce();
 };
 
 void ToolkitTest::widthWriteRunsTheResizeHandlerFirst() {
@@ -142,7 +152,97 @@ void ToolkitTest::noticeCoversTheStandingTextThenGivesWay() {
   QTRY_COMPARE(bar.Text(), QStringLiteral("new standing"));
 }
 
+namespace {
+
+// Texts in the window's two faces, with their widths there.
+const std::vector<TextWidth> kRegularTexts = {{QString::fromUtf8("Очки компьютера:"), 94},
+                                              {QString::fromUtf8("Ваших побед:"), 70},
+                                              {QStringLiteral("Deck"), 27}};
+const std::vector<TextWidth> kBoldTexts = {{QString::fromUtf8("Туров сыграно:"), 116},
+                                           {QStringLiteral("0123456789"), 90}};
+
+// Run as a child with its own font configuration: finds the faces twice and prints the
+// families that fontconfig really gives for them.
+int ProbeFaces(int argc, char** argv) {
+  QApplication app(argc, argv);
+  FindFaces(kRegularTexts, kBoldTexts);
+  FindFaces(kRegularTexts, kBoldTexts);
+  std::printf("%s\n%s\n", qPrintable(QFontInfo(WindowFont()).family()),
+              qPrintable(QFontInfo(BoldNumberFont()).family()));
+  return 0;
+}
+
+}  // namespace
+
+void ToolkitTest::facesComeFromTheSystem() {
+  FindFaces(kRegularTexts, kBoldTexts);
+  const QFontInfo regular(WindowFont());
+  const QFontInfo bold(BoldNumberFont());
+  QCOMPARE(regular.family(), QStringLiteral("Liberation Sans"));
+  QCOMPARE(regular.pixelSize(), 11);
+  QVERIFY(!regular.bold());
+  QCOMPARE(bold.family(), QStringLiteral("DejaVu Sans"));
+  QCOMPARE(bold.pixelSize(), 13);
+  QVERIFY(bold.bold());
+  QCOMPARE(QFontMetrics(WindowFont()).horizontalAdvance(kRegularTexts[0].text), 94);
+}
+
+void ToolkitTest::closestFamilyFollowsTheWidths_data() {
+  QTest::addColumn<QStringList>("families");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QString>("closest");
+  const QStringList installed = {"DejaVu Sans Mono", "DejaVu Serif",    "DejaVu Sans",
+                                 "Liberation Mono",  "Liberation Sans", "Liberation Serif"};
+  QTest::newRow("regular texts") << installed << false << "Liberation Sans";
+  QTest::newRow("bold numbers") << installed << true << "DejaVu Sans";
+  QTest::newRow("first of equals")
+      << QStringList{"DejaVu Sans", "DejaVu Sans"} << false << "DejaVu Sans";
+  QTest::newRow("nothing installed") << QStringList{} << false << QString();
+}
+
+void ToolkitTest::closestFamilyFollowsTheWidths() {
+  QFETCH(QStringList, families);
+  QFETCH(bool, bold);
+  QFETCH(QString, closest);
+  QCOMPARE(ClosestFamily(families, bold ? 13 : 11, bold, bold ? kBoldTexts : kRegularTexts),
+           closest);
+}
+
+void ToolkitTest::missingFaceIsReplacedAndToldOnce() {
+  // A font configuration with the DejaVu faces alone: Liberation Sans is missing.
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QFile config(dir.filePath("fonts.conf"));
+  QVERIFY(config.open(QIODevice::WriteOnly));
+  config.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+                              "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                              "<cachedir>%1</cachedir></fontconfig>")
+                   .arg(dir.filePath("cache"))
+                   .toUtf8());
+  config.close();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("FONTCONFIG_FILE", config.fileName());
+  child.setProcessEnvironment(env);
+  child.start(QCoreApplication::applicationFilePath(), {"--probe-faces"});
+  QVERIFY(child.waitForFinished(30000));
+  QCOMPARE(child.exitCode(), 0);
+  const QStringList told = QString::fromLocal8Bit(child.readAllStandardError())
+                               .split('\n', Qt::SkipEmptyParts)
+                               .filter("Liberation Sans");
+  QCOMPARE(told.size(), 1);
+  const QStringList families =
+      QString::fromLocal8Bit(child.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(families.size(), 2);
+  QVERIFY2(families[0].startsWith("DejaVu Sans"), qPrintable(families[0]));
+  QVERIFY2(told[0].contains(families[0]), qPrintable(told[0]));
+  QCOMPARE(families[1], QStringLiteral("DejaVu Sans"));
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--probe-faces") {
+    return ProbeFaces(argc, argv);
+  }
   Application app(argc, argv);
   ToolkitTest test;
   return QTest::qExec(&test, argc, argv);

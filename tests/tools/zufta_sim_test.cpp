@@ -178,6 +178,44 @@ TEST(Simulate, OneThreadPlaysTheTraceOfTheSameSeed) {
   EXPECT_EQ(JsonNumber(sim.out, "losses"), lost ? 1 : 0) << trace.out;
 }
 
+struct PinnedTally {
+  const char* name;
+  const char* args;
+  long long wins;
+  long long losses;
+  long long ties;
+};
+
+[[maybe_unused]] void PrintTo(const PinnedTally& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class PinnedTallyTest : public ::testing::TestWithParam<PinnedTally> {};
+
+// The tallies of these seeds were recorded from the plain rules (a hand summed and scanned at
+// every look); a faster hand must deal and count exactly the same tours.
+TEST_P(PinnedTallyTest, SameTallyAsRecorded) {
+  const SimRun run = Sim(std::string("simulate --json ") + GetParam().args);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(JsonNumber(run.out, "wins"), GetParam().wins) << run.out;
+  EXPECT_EQ(JsonNumber(run.out, "losses"), GetParam().losses) << run.out;
+  EXPECT_EQ(JsonNumber(run.out, "ties"), GetParam().ties) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, PinnedTallyTest,
+    ::testing::Values(
+        PinnedTally{"OneThread", "--tours 200000 --seed 1", 76731, 107238, 16031},
+        PinnedTally{"TwoThreadsOddTours", "--tours 200001 --seed 42 --threads 2", 77160, 106717,
+                    16124},
+        PinnedTally{"ThreeThreadsStandTwenty",
+                    "--tours 100000 --seed 4000000000 --threads 3 --stand 20", 24569, 70618, 4813},
+        PinnedTally{"AutomaticNextTourStandTwentyOne",
+                    "--tours 100000 --seed 7 --atc on --stand 21", 14158, 83387, 2455},
+        PinnedTally{"FourThreadsStandTwelve", "--tours 100000 --seed 123 --stand 12 --threads 4",
+                    30752, 64734, 4514}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Simulate, SweepPlaysEveryStandAndNamesTheBest) {
   const SimRun run = Sim("simulate --tours 3000 --seed 9 --sweep --json");
   ASSERT_EQ(run.exit_code, 0) << run.out;

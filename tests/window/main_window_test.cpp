@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
+#include <map>
 
 #include "application.h"
 #include "window_fixture.h"
@@ -32,6 +33,9 @@ class MainWindowTest : public QObject {
   void closingAlwaysClosesTheWindow();
   void exceptionInAHandlerIsShownAndTheLoopGoesOn();
   void windowDescriptionGeometry();
+  void labelsKeepTheirSizes_data();
+  void labelsKeepTheirSizes();
+  void windowTakesTheApplicationIcon();
   void screenReadersFindANameForEverything();
   void tableNameReadsTheHandsAsTheyAreDealt();
 };
@@ -273,6 +277,40 @@ void MainWindowTest::windowDescriptionGeometry() {
   QCOMPARE(game[2], w.NTM);
   QVERIFY(game[3]->isSeparator());
   QCOMPARE(game[4], w.EX);
+}
+
+// The layout centres the numbers and lines up the captions by these sizes; they come from the
+// window's two faces at their pixel sizes, whichever way the faces are found.
+void MainWindowTest::labelsKeepTheirSizes_data() {
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QSize>("size");
+  QTest::newRow("you") << "Label1" << QSize(18, 13);
+  QTest::newRow("computer") << "Label2" << QSize(60, 13);
+  QTest::newRow("your points") << "UScores" << QSize(57, 13);
+  QTest::newRow("computer's points") << "CScores" << QSize(94, 13);
+  QTest::newRow("deck") << "CL" << QSize(39, 13);
+  QTest::newRow("tours played, bold") << "TTP" << QSize(116, 16);
+  QTest::newRow("your wins") << "L1" << QSize(70, 13);
+  QTest::newRow("computer's wins") << "L2" << QSize(69, 13);
+  QTest::newRow("one digit, bold") << "YS" << QSize(9, 16);
+}
+
+void MainWindowTest::labelsKeepTheirSizes() {
+  QFETCH(QString, label);
+  QFETCH(QSize, size);
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  const std::map<QString, zufta::toolkit::Label*> labels = {
+      {"Label1", w.Label1},   {"Label2", w.Label2}, {"UScores", w.UScores},
+      {"CScores", w.CScores}, {"CL", w.CL},         {"TTP", w.TTP},
+      {"L1", w.L1},           {"L2", w.L2},         {"YS", w.YS}};
+  QCOMPARE(labels.at(label)->size(), size);
+}
+
+void MainWindowTest::windowTakesTheApplicationIcon() {
+  // The icon is drawn once, for the application; a window icon of its own would draw it again.
+  ShownWindow s;
+  QVERIFY(!s.window->testAttribute(Qt::WA_SetWindowIcon));
 }
 
 namespace {
