@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <cstdint>
 
 #include "controls.h"
 #include "form.h"
 #include "game.h"
 #include "pictures.h"
+#include "readers.h"
+#include "rules_window.h"
 #include "table_layout.h"
 
 namespace zufta::store {
@@ -43,6 +47,8 @@ struct MainWindowRegistration {
 }  // namespace detail
 
 class TMainWindow : private detail::MainWindowRegistration, public Form, public GameView {
+  Q_DECLARE_TR_FUNCTIONS(TMainWindow)
+
  public:
   // Without a registry nothing is loaded or saved, as when the store cannot be reached.
   explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr);
@@ -87,6 +93,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   QMenu* N2;
   MenuItem* N3;
   pictures::PictureSet IL;
+  // Added to the description: the rules of the game, under "Помощь" and on F1.
+  MenuItem* N4;
 
   // --- event handlers ---
   void TCClick(QObject* sender);
@@ -99,6 +107,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void EXClick(QObject* sender);
   void AMCClick(QObject* sender);
   void N3Click(QObject* sender);
+  void N4Click(QObject* sender);
 
   // --- the table ---
   void PaintCard(Card card, std::int32_t slot, Side side) override;
@@ -116,6 +125,10 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void ClickPass() override { NM->Click(); }
 
   [[nodiscard]] Game& Engine() { return game_; }
+  // What screen readers were told last: a card dealt, or an outcome no message box showed.
+  [[nodiscard]] const toolkit::Announcer& Readers() const { return announcer_; }
+  // The rules window while it is open.
+  [[nodiscard]] RulesWindow* Rules() const { return rules_; }
   [[nodiscard]] const Game& Engine() const { return game_; }
 
  protected:
@@ -130,11 +143,15 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void SaveStatistics();
   // Keeps the names that screen readers announce in step with the table and the numbers.
   void DescribeForReaders();
+  // Keeps the keyboard on an action the player can take once the focused one went off.
+  void KeepFocusOnAnAction();
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
   store::Registry* registry_;
   Game game_;
+  toolkit::Announcer announcer_;
+  QPointer<RulesWindow> rules_;
 };
 
 }  // namespace zufta::window
