@@ -21,6 +21,8 @@ class WindowStoreTest : public QObject {
   void storedValuesShowAtStartUp();
   void unreadableFileStartsCleanAndIsKeptAside();
   void unwritableRootStillCloses();
+  void everyWayOfLeavingSaves_data();
+  void everyWayOfLeavingSaves();
 };
 
 void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
@@ -113,6 +115,25 @@ void WindowStoreTest::unwritableRootStillCloses() {
   QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
   s.CloseByTheCloseBox();
   QVERIFY(!s.window->isVisible());
+}
+
+void WindowStoreTest::everyWayOfLeavingSaves_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Ctrl+X") << int(Qt::Key_X);
+  QTest::newRow("Ctrl+Q, the desktop's quit key") << int(Qt::Key_Q);
+}
+
+void WindowStoreTest::everyWayOfLeavingSaves() {
+  QFETCH(int, key);
+  TempRoot root;
+  root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000029\n"));
+  StoredWindow s(&root.Registry());
+  s.window->ATC->trigger();
+  QTest::keyClick(s.window.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+  QVERIFY(!s.window->isVisible());
+  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
+  QVERIFY(saved.find("\"ToursPlayed\"=dword:00000029") != std::string::npos);
+  QVERIFY(saved.find("\"Auto Tour Change\"=dword:00000001") != std::string::npos);
 }
 
 int main(int argc, char** argv) {
