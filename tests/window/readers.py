@@ -4,6 +4,7 @@
   readers.py listen FILE   records the events that make Orca speak, one JSON object a line,
                            until it is stopped; writes FILE.ready once it listens
   readers.py tree FILE     writes the game's accessibility tree as JSON
+  readers.py names         prints the names of the windows and their buttons, one a line
   readers.py check EVENTS TREE TRACE
                            checks them against the tour that zufta-sim traces from the seed
 """
@@ -60,6 +61,23 @@ def tree(path):
                for i in range(app.childCount)]
     game = [walk(w) for w in windows if w is not None and w.name == TITLE]
     json.dump(game, open(path, "w", encoding="utf-8"), ensure_ascii=False, indent=1)
+
+
+def names():
+    import pyatspi
+
+    def buttons(obj):
+        found = [obj.name] if obj.getRole() == pyatspi.ROLE_PUSH_BUTTON else []
+        for i in range(obj.childCount):
+            found += buttons(obj.getChildAtIndex(i))
+        return found
+
+    for app in pyatspi.Registry.getDesktop(0):
+        for i in range(app.childCount if app is not None else 0):
+            window = app.getChildAtIndex(i)
+            print(window.name)
+            for name in buttons(window):
+                print(name)
 
 
 def points(n):
@@ -145,5 +163,7 @@ if __name__ == "__main__":
         listen(sys.argv[2])
     elif command == "tree":
         tree(sys.argv[2])
+    elif command == "names":
+        names()
     else:
         sys.exit(check(*sys.argv[2:5]))

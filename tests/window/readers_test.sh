@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A tour of the real game as a screen reader follows it: under Xvfb, in a private D-Bus session
 # with the AT-SPI registry, records the events that make Orca speak and the accessibility tree,
-# and checks them (readers.py). Skipped, with the reason, where the AT-SPI packages are missing.
+# and checks them (readers.py); then that the language follows the environment. Skipped, with the
+# reason, where the AT-SPI packages are missing.
 # Usage: readers_test.sh ZUFTA_AT_ROOT ZUFTA_SIM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,7 +46,8 @@ printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Tarvik Software\\Zufta\\Stati
   >"$folder/Statistic.reg"
 
 "$python" "$here/readers.py" listen "$work/events.jsonl" 2>"$work/listen.err" &
-pids+=($!)
+listener=$!
+pids+=($listener)
 for _ in $(seq 100); do [ -f "$work/events.jsonl.ready" ] && break; sleep 0.1; done
 [ -f "$work/events.jsonl.ready" ] || { echo "FAIL: no AT-SPI listener"; cat "$work/listen.err"; exit 1; }
 
@@ -69,6 +71,30 @@ wait "$pid" || status=$?
 grep -q '"ToursPlayed"=dword:00000006' "$folder/Statistic.reg" ||
   { echo "FAIL: Ctrl+Q did not save the statistics"; cat "$folder/Statistic.reg"; exit 1; }
 sleep 0.5
-
+kill "$listener"
+wait "$listener" || true
 "$sim" trace --seed "$seed" take pass >"$work/trace.jsonl"
 "$python" "$here/readers.py" check "$work/events.jsonl" "$work/tree.json" "$work/trace.jsonl"
+
+# The language follows the environment: English only where it asks for English.
+language() {  # EXPECTED_TITLE EXPECTED_BUTTON ENV...
+  local title=$1 button=$2
+  shift 2
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" "$game" "$work/root" "$seed" 2>/dev/null &
+  local p=$!
+  pids+=($p)
+  timeout 20 xdotool search --sync --onlyvisible --classname zufta-at-root >/dev/null
+  sleep 1
+  "$python" "$here/readers.py" names >"$work/names.txt"
+  xdotool key ctrl+q
+  wait "$p" || true
+  grep -qxF "$title" "$work/names.txt" && grep -qxF "$button" "$work/names.txt" ||
+    { echo "FAIL: under $* the window is not '$title' with '$button':"; cat "$work/names.txt"; exit 1; }
+}
+language 'Card game "Zufta"' 'Take a card' LANG=en_US.UTF-8
+language 'Card game "Zufta"' 'Take a card' LANG=de_DE.UTF-8 LANGUAGE=de:en
+language 'Карточная игра "Зуфта"' 'Взять карту' LANG=ru_RU.UTF-8
+language 'Карточная игра "Зуфта"' 'Взять карту' LANG=C.UTF-8 LANGUAGE=en
+language 'Карточная игра "Зуфта"' 'Взять карту' LC_ALL=POSIX LANG=en_US.UTF-8
+echo "PASS: English under en_US and de:en, Russian under ru_RU, C with LANGUAGE=en and POSIX"
+
