@@ -125,11 +125,12 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void ClickPass() override { NM->Click(); }
 
   [[nodiscard]] Game& Engine() { return game_; }
-  // What screen readers were told last: a card dealt, or an outcome no message box showed.
-  [[nodiscard]] const toolkit::Announcer& Readers() const { return announcer_; }
-  // The rules window while it is open.
-  [[nodiscard]] RulesWindow* Rules() const { return rules_; }
   [[nodiscard]] const Game& Engine() const { return game_; }
+  // The notifications through which screen readers hear each card dealt and each outcome that
+  // no message box showed.
+  [[nodiscard]] const toolkit::Announcer& Readers() const { return announcer_; }
+  // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
+  [[nodiscard]] RulesWindow* Rules() const { return rules_; }
 
  protected:
   void OnResize() override { FormResize(this); }
