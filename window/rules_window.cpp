@@ -36,6 +36,8 @@ RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent), text_(new QTextBrow
   setModal(false);
   text_->setHtml(RulesHtml());
   text_->setOpenLinks(false);
+  // Qt's own menu of the text would speak Qt's English in the Russian window.
+  text_->setContextMenuPolicy(Qt::NoContextMenu);
   text_->setAccessibleName(windowTitle());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
