@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "readers.h"
+
 namespace zufta::toolkit {
 
 void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) {
@@ -27,7 +29,9 @@ void ShowException(const std::exception& error) {
   ShowMessage(QString::fromLocal8Bit(error.what()), Application::Title(), MessageIcon::Error);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  InstallReaderSupport();
+}
 
 QString Application::title_;
 

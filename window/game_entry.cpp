@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "application.h"
+#include "language.h"
 #include "main_window.h"
 #include "pictures.h"
 
@@ -16,7 +17,8 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
   // One look on every desktop: the same style and, in the window, the same faces.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   Application app(argc, argv);
-  Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  InstallLanguage(SystemLanguage());
+  Application::SetTitle(QCoreApplication::translate("TMainWindow", "Карточная игра \"Зуфта\""));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.Zufta"));
   QGuiApplication::setWindowIcon(pictures::ApplicationIcon());
   try {

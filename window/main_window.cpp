@@ -8,8 +8,10 @@
 #include "application.h"
 #include "fonts.h"
 #include "odds_hint.h"
+#include "rules_window.h"
 #include "statistics.h"
 #include "table_description.h"
+#include "table_layout.h"
 
 namespace zufta::window {
 
@@ -50,11 +52,11 @@ constexpr int kCtrlC = 16451;
 constexpr int kCtrlN = 16462;
 constexpr int kCtrlX = 16472;
 
-Label* MakeLabel(QWidget* parent, const char* caption, std::int32_t left, std::int32_t top,
+Label* MakeLabel(QWidget* parent, const QString& caption, std::int32_t left, std::int32_t top,
                  const QFont& font, const QColor& color) {
   auto* label = new Label(parent);
   label->SetFontAndColor(font, color);
-  label->SetCaption(QString::fromUtf8(caption));
+  label->SetCaption(caption);
   label->move(left, top);
   return label;
 }
@@ -63,14 +65,16 @@ Bevel* MakeBevel(QWidget* parent, Bevel::Shape shape, std::int32_t left, std::in
                  std::int32_t width, std::int32_t height) {
   auto* bevel = new Bevel(parent, shape);
   bevel->SetBounds(left, top, width, height);
+  HideFromReaders(bevel);  // lines for the eye
   return bevel;
 }
 
-Button* MakeButton(QWidget* parent, const char* caption, std::int32_t left, std::int32_t top,
+Button* MakeButton(QWidget* parent, const QString& caption, std::int32_t left, std::int32_t top,
                    std::int32_t width, bool enabled) {
   auto* button = new Button(parent);
-  button->setText(QString::fromUtf8(caption));
-  button->SetBounds(left, top, width, 25);
+  button->setText(caption);
+  // The description's width, unless a translation needs more to show its caption whole.
+  button->SetBounds(left, top, std::max(width, button->sizeHint().width()), 25);
   button->setEnabled(enabled);
   return button;
 }
@@ -101,7 +105,10 @@ void FindWindowFaces() {
 }  // namespace
 
 TMainWindow::TMainWindow(Platform& platform, store::Registry* registry)
-    : detail::MainWindowRegistration(this), registry_(registry), game_(*this, platform) {
+    : detail::MainWindowRegistration(this),
+      registry_(registry),
+      game_(*this, platform),
+      announcer_(Client()) {
   CreateComponents();
   game_.StartUp([this] { LoadStatistics(); });
 }
@@ -114,7 +121,7 @@ TMainWindow::~TMainWindow() {
 
 void TMainWindow::CreateComponents() {
   FindWindowFaces();
-  setWindowTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  setWindowTitle(tr("Карточная игра \"Зуфта\""));
   const QFont window_font = WindowFont();
   setFont(window_font);
   QWidget* client = Client();
@@ -128,31 +135,36 @@ void TMainWindow::CreateComponents() {
 
   // Created in the description's order: where drawn controls overlap, the later lies on top.
   Info = MakeBevel(client, Bevel::Shape::Box, 2, 372, 429, 50);
-  Label1 = MakeLabel(client, "Вы:", 5, 5, window_font, text);
-  Label2 = MakeLabel(client, "Компьютер:", 5, 175, window_font, text);
+  Label1 = MakeLabel(client, tr("Вы:"), 5, 5, window_font, text);
+  Label2 = MakeLabel(client, tr("Компьютер:"), 5, 175, window_font, text);
   HLine = MakeBevel(client, Bevel::Shape::BottomLine, 3, 400, 278, 2);
-  UScores = MakeLabel(client, "Ваши очки:", 5, 382, teal_font, kTeal);
-  CScores = MakeLabel(client, "Очки компьютера:", 5, 405, teal_font, kTeal);
-  CL = MakeLabel(client, "Колода:", 340, 5, window_font, text);
+  UScores = MakeLabel(client, tr("Ваши очки:"), 5, 382, teal_font, kTeal);
+  CScores = MakeLabel(client, tr("Очки компьютера:"), 5, 405, teal_font, kTeal);
+  CL = MakeLabel(client, tr("Колода:"), 340, 5, window_font, text);
   YS = MakeLabel(client, "0", 130, 380, bold, kGreen);
   CS = MakeLabel(client, "0", 130, 405, bold, kGreen);
   VL1 = MakeBevel(client, Bevel::Shape::Box, 110, 375, 2, 50);
   VL2 = MakeBevel(client, Bevel::Shape::Box, 155, 375, 2, 50);
-  TTP = MakeLabel(client, "Туров сыграно:", 295, 392, bold, kTeal);
+  TTP = MakeLabel(client, tr("Туров сыграно:"), 295, 392, bold, kTeal);
   TP = MakeLabel(client, "0", 415, 392, bold, kGreen);
-  L1 = MakeLabel(client, "Ваших побед:", 165, 382, teal_font, kTeal);
-  L2 = MakeLabel(client, "Побед компа:", 165, 405, teal_font, kTeal);
+  L1 = MakeLabel(client, tr("Ваших побед:"), 165, 382, teal_font, kTeal);
+  L2 = MakeLabel(client, tr("Побед компа:"), 165, 405, teal_font, kTeal);
   YW = MakeLabel(client, "0", 260, 380, bold, kGreen);
   CW = MakeLabel(client, "0", 260, 405, bold, kGreen);
   VL3 = MakeBevel(client, Bevel::Shape::Box, 240, 375, 2, 50);
   VL4 = MakeBevel(client, Bevel::Shape::Box, 285, 375, 2, 50);
-  TC = MakeButton(client, "Взять карту", 155, 340, 86, true);
+  // The number beside each of these captions is named with the caption's words, so a reader
+  // says them once.
+  for (Label* caption : {UScores, CScores, TTP, L1, L2}) {
+    HideFromReaders(caption);
+  }
+  TC = MakeButton(client, tr("Взять карту"), 155, 340, 86, true);
   InfoBar = new StatusBar(client);
   InfoBar->SetBounds(0, 406, kClientWidth, 19);
-  InfoBar->setAccessibleName(QString::fromUtf8("Строка состояния"));
+  InfoBar->setAccessibleName(tr("Строка состояния"));
   InfoBar->SetText(QString());
-  NM = MakeButton(client, "Перевод хода", 245, 340, 86, false);
-  NT = MakeButton(client, "Следующий тур", 335, 340, 91, false);
+  NM = MakeButton(client, tr("Перевод хода"), 245, 340, 86, false);
+  NT = MakeButton(client, tr("Следующий тур"), 335, 340, 91, false);
   setTabOrder(TC, NM);
   setTabOrder(NM, NT);
 
@@ -162,7 +174,7 @@ void TMainWindow::CreateComponents() {
   connect(NM, &QPushButton::clicked, this, [this] { NMClick(NM); });
   connect(NT, &QPushButton::clicked, this, [this] { NTClick(NT); });
   Client()->SetPaintHandler([this] { FormPaint(this); });
-  Client()->setAccessibleDescription(QString::fromUtf8("Карточный стол"));
+  Client()->setAccessibleDescription(tr("Карточный стол"));
 
   move(kLeft, kTop);
   SetBottomAligned(InfoBar);
@@ -171,23 +183,26 @@ void TMainWindow::CreateComponents() {
 
 void TMainWindow::CreateMenus() {
   MM = MenuBar();
-  auto item = [this](const char* caption, int icon, QObject* parent) {
-    auto* menu_item = new MenuItem(QString::fromUtf8(caption), parent);
+  MM->setAccessibleName(tr("Главное меню"));
+  auto item = [this](const QString& caption, int icon, QObject* parent) {
+    auto* menu_item = new MenuItem(caption, parent);
     menu_item->setIcon(IL.Icon(icon));
     menu_item->setIconVisibleInMenu(true);
     return menu_item;
   };
 
-  N1 = MM->addMenu(QString::fromUtf8("Игра"));
-  EX = item("Выход", kIconExit, N1);
+  N1 = MM->addMenu(tr("Игра"));
+  EX = item(tr("Выход"), kIconExit, N1);
   EX->SetStoredShortcut(kCtrlX);
-  NTM = item("Следующий тур", kIconCalendar, N1);
+  // Ctrl+Q is the desktop's own key to quit; the menu shows the game's Ctrl+X.
+  EX->setShortcuts({EX->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
+  NTM = item(tr("Следующий тур"), kIconCalendar, N1);
   NTM->SetStoredShortcut(kCtrlN);
   NTM->SetEnabled(false);
-  NMM = item("Перевод хода", kIconCogs, N1);
+  NMM = item(tr("Перевод хода"), kIconCogs, N1);
   NMM->SetStoredShortcut(kCtrlC);
   NMM->SetEnabled(false);
-  TCM = item("Взять карту", kIconHand, N1);
+  TCM = item(tr("Взять карту"), kIconHand, N1);
   TCM->SetStoredShortcut(kCtrlT);
   // The caption "-" of the description stands for a separator line; Qt would print it as text.
   N6 = new MenuItem(QString(), N1);
@@ -199,11 +214,11 @@ void TMainWindow::CreateMenus() {
   N1->addAction(N6);
   N1->addAction(EX);
 
-  N7 = MM->addMenu(QString::fromUtf8("Опции"));
-  AMC = item("Автоматический перевод хода", kIconClock, N7);
-  ATC = item("Автоматический перевод тура", kIconTypewriter, N7);
-  SM = item("Показывать сообщения", kIconBulb, N7);
-  SH = new MenuItem(QCoreApplication::translate("TMainWindow", "Подсказка"), N7);
+  N7 = MM->addMenu(tr("Опции"));
+  AMC = item(tr("Автоматический перевод хода"), kIconClock, N7);
+  ATC = item(tr("Автоматический перевод тура"), kIconTypewriter, N7);
+  SM = item(tr("Показывать сообщения"), kIconBulb, N7);
+  SH = new MenuItem(tr("Подсказка"), N7);
   for (MenuItem* option : {AMC, ATC, SM, SH}) {
     option->setCheckable(true);
     N7->addAction(option);
@@ -213,9 +228,16 @@ void TMainWindow::CreateMenus() {
   SM->SetChecked(true);
   SH->SetChecked(false);
 
-  N2 = MM->addMenu(QString::fromUtf8("Помощь"));
-  N3 = item("О программе", kIconAbout, N2);
+  N2 = MM->addMenu(tr("Помощь"));
+  N3 = item(tr("О программе"), kIconAbout, N2);
+  N4 = new MenuItem(tr("Правила игры"), N2);
+  N4->setShortcut(QKeySequence(Qt::Key_F1));
+  N2->addAction(N4);
   N2->addAction(N3);
+  // A list that drops down is read by its own name, as on the bar.
+  for (QMenu* menu : {N1, N7, N2}) {
+    menu->setAccessibleName(menu->title());
+  }
 
   connect(TCM, &MenuItem::Click, this, [this](MenuItem* sender) { TCClick(sender); });
   connect(NMM, &MenuItem::Click, this, [this](MenuItem* sender) { NMClick(sender); });
@@ -225,6 +247,7 @@ void TMainWindow::CreateMenus() {
     connect(option, &MenuItem::Click, this, [this](MenuItem* sender) { AMCClick(sender); });
   }
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
+  connect(N4, &MenuItem::Click, this, [this](MenuItem* sender) { N4Click(sender); });
 }
 
 void TMainWindow::TCClick(QObject*) {
@@ -250,8 +273,18 @@ void TMainWindow::AMCClick(QObject* sender) {
 }
 
 void TMainWindow::N3Click(QObject*) {
-  ShowMessage(QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - ") + VersionText,
-              QString::fromUtf8("О программе"), MessageIcon::Question);
+  ShowMessage(tr("Автор этой программы - Вельдар\r\nВерсия - ") + VersionText, tr("О программе"),
+              MessageIcon::Question);
+}
+
+void TMainWindow::N4Click(QObject*) {
+  // One rules window at a time: asking again brings it forward.
+  if (rules_ == nullptr) {
+    rules_ = new RulesWindow(this);
+  }
+  rules_->show();
+  rules_->raise();
+  rules_->activateWindow();
 }
 
 void TMainWindow::FormCloseQuery(QObject*, bool&) {
@@ -298,9 +331,32 @@ void TMainWindow::EnableAction(UserAction action, bool on) {
     case UserAction::NextTour:
       NT->setEnabled(on);
       NTM->SetEnabled(on);
+      if (on && !SM->Checked()) {
+        // Only a decided tour makes the next one available. No message box says how it ended,
+        // so readers are told.
+        const GameState& state = game_.State();
+        announcer_.Announce(OutcomeText(DecideOutcome(
+            Score(state.player), state.player.count, Score(state.computer), state.computer.count)));
+      }
       break;
   }
   UpdateHint();
+  KeepFocusOnAnAction();
+}
+
+void TMainWindow::KeepFocusOnAnAction() {
+  // Qt takes the keyboard from a button that goes off but finds no other while all three are
+  // off, as during the computer's turn; the first one to come back takes it.
+  const QWidget* focus = focusWidget();
+  if (focus != nullptr && focus->isEnabled()) {
+    return;
+  }
+  for (Button* button : {TC, NM, NT}) {
+    if (button->isEnabled()) {
+      button->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
 }
 
 void TMainWindow::UpdateLabels(const GameState& state) {
@@ -334,37 +390,24 @@ void TMainWindow::UpdateHint() {
 
 void TMainWindow::DescribeForReaders() {
   const GameState& state = game_.State();
-  const std::pair<Label*, const char*> numbers[] = {{YS, "Ваши очки"},
-                                                    {CS, "Очки компьютера"},
-                                                    {TP, "Туров сыграно"},
-                                                    {YW, "Ваших побед"},
-                                                    {CW, "Побед компа"}};
-  for (const auto& [label, caption] : numbers) {
-    const QString name = QString::fromUtf8(caption) + QStringLiteral(": ") + label->text();
-    if (label->accessibleName() != name) {
-      label->setAccessibleName(name);
+  auto name = [](QWidget* widget, const QString& text) {
+    // Only a real change: each one is an event that readers may act on.
+    if (widget->accessibleName() != text) {
+      widget->setAccessibleName(text);
     }
+  };
+  // Each number is read with its caption's words; the caption itself is hidden from readers.
+  const std::pair<Label*, Label*> numbers[] = {
+      {YS, UScores}, {CS, CScores}, {TP, TTP}, {YW, L1}, {CW, L2}};
+  for (const auto& [number, caption] : numbers) {
+    name(number, caption->text() + QLatin1Char(' ') + number->text());
   }
-  const QString table = DescribeTable(state);
-  if (Client()->accessibleName() != table) {
-    Client()->setAccessibleName(table);
-  }
+  name(CL, DeckText(std::max(DeckBackCount(state.player.count, state.computer.count), 0)));
+  name(Client(), DescribeTable(state));
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {
-  const char* text = "";
-  switch (outcome) {
-    case Outcome::PlayerWon:
-      text = "Поздравляем, вы победили!";
-      break;
-    case Outcome::ComputerWon:
-      text = "Увы, но вы проиграли!";
-      break;
-    case Outcome::Tie:
-      text = "Надо же, ничья??";
-      break;
-  }
-  ShowMessage(QString::fromUtf8(text), QString::fromUtf8("Результат"), MessageIcon::Information);
+  ShowMessage(OutcomeText(outcome), tr("Результат"), MessageIcon::Information);
 }
 
 bool TMainWindow::Checked(Option option) const {

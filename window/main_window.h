@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
@@ -10,6 +12,8 @@
 #include "game.h"
 #include "odds.h"
 #include "pictures.h"
+#include "readers.h"
+#include "rules_window.h"
 #include "table_layout.h"
 
 namespace zufta::store {
@@ -45,6 +49,8 @@ struct MainWindowRegistration {
 }  // namespace detail
 
 class TMainWindow : private detail::MainWindowRegistration, public Form, public GameView {
+  Q_DECLARE_TR_FUNCTIONS(TMainWindow)
+
  public:
   // Without a registry nothing is loaded or saved, as when the store cannot be reached.
   explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr);
@@ -90,6 +96,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   QMenu* N2;
   MenuItem* N3;
   pictures::PictureSet IL;
+  // Added to the description: the rules of the game, under "Помощь" and on F1.
+  MenuItem* N4;
 
   // --- event handlers ---
   void TCClick(QObject* sender);
@@ -102,6 +110,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void EXClick(QObject* sender);
   void AMCClick(QObject* sender);
   void N3Click(QObject* sender);
+  void N4Click(QObject* sender);
 
   // --- the table ---
   void PaintCard(Card card, std::int32_t slot, Side side) override;
@@ -120,6 +129,11 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
 
   [[nodiscard]] Game& Engine() { return game_; }
   [[nodiscard]] const Game& Engine() const { return game_; }
+  // The notifications through which screen readers hear each card dealt and each outcome that
+  // no message box showed.
+  [[nodiscard]] const toolkit::Announcer& Readers() const { return announcer_; }
+  // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
+  [[nodiscard]] RulesWindow* Rules() const { return rules_; }
 
  protected:
   void OnResize() override { FormResize(this); }
@@ -138,6 +152,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // and of the best play before the first take; empty otherwise. Run whenever the hand, the
   // actions open or the check mark change, never while painting.
   void UpdateHint();
+  // Keeps the keyboard on an action the player can take once the focused one went off.
+  void KeepFocusOnAnAction();
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
@@ -145,6 +161,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   Game game_;
   // Made at the first hint and kept: what it has worked out holds for every later hand.
   std::unique_ptr<OddsCalculator> odds_;
+  toolkit::Announcer announcer_;
+  QPointer<RulesWindow> rules_;
 };
 
 }  // namespace zufta::window

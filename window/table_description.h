@@ -4,7 +4,8 @@
 
 #include "game.h"
 
-// The table in words, for screen readers: each side's cards and score.
+// The table in words, for screen readers: each side's cards and score, the deck, each deal and
+// each outcome, in the language of the installed translation.
 namespace zufta::window {
 
 // "туз пик", "десятка треф"...
@@ -13,7 +14,16 @@ namespace zufta::window {
 // "1 очко", "3 очка", "20 очков": the noun agrees with the number.
 [[nodiscard]] QString PointsText(std::int32_t points);
 
+// "Колода: 6 карт рубашкой вверх", the backs of the pile.
+[[nodiscard]] QString DeckText(std::int32_t backs);
+
 // "Вы: туз пик, десятка треф, 21 очко. Компьютер: нет карт, 0 очков."
 [[nodiscard]] QString DescribeTable(const GameState& state);
+
+// "Вам: туз пик, 11 очков.": a card just dealt to a side, and that side's score with it.
+[[nodiscard]] QString DescribeDeal(const GameState& state, Side side, Card card);
+
+// The outcome's message: "Поздравляем, вы победили!"...
+[[nodiscard]] QString OutcomeText(Outcome outcome);
 
 }  // namespace zufta::window

@@ -58,12 +58,38 @@ struct Point {
   return cards * w + kWidenMargin > W;
 }
 
+// --- the score panel ---
+// The separators stand where the window description puts them (110, 155, 240, 285), which the
+// Russian captions fit with the description's gaps. A wider caption, as a translation may
+// have, pushes its separator, and everything right of it, to the right.
+inline constexpr std::int32_t kScoresLine = 110;        // VL1
+inline constexpr std::int32_t kWinsLine = 240;          // VL3
+inline constexpr std::int32_t kNumberColumn = 45;       // VL1 to VL2, VL3 to VL4
+inline constexpr std::int32_t kScoresCaptionGap = 11;   // the wider of UScores, CScores to VL1
+inline constexpr std::int32_t kWinsCaptionGap = 5;      // the wider of L1, L2 to VL3
+inline constexpr std::int32_t kWinsCaptionIndent = 10;  // VL2 to L1, L2
+
+struct PanelColumns {
+  std::int32_t VL1, VL2, VL3, VL4;
+  friend bool operator==(const PanelColumns&, const PanelColumns&) = default;
+};
+
+// The separators' Left values, from the captions' widths alone.
+[[nodiscard]] PanelColumns Columns(const TableControls& c);
+
 // --- the controls ---
-// Centres the four number labels between their separators; 265 = 110 + 155 and 525 = 240 + 285,
-// the separators' Left values in the window description, fixed here on purpose.
+// Centres the four number labels between their separators: on 265 = 110 + 155 and 525 = 240 +
+// 285 with the Russian captions, whatever Left the separators hold now. Then keeps the tours
+// count whole inside the panel, as its width changes with the number (PlaceToursCount).
 void CenterNumbers(TableControls& c);
 
-// The resize layout for outer width W, its assignments in order, CenterNumbers last.
+// TTP and TP right of VL4. On one line while they fit inside the panel's frame (TTP at
+// VL4 + 10, 4 pixels before TP), moved left as far as VL4 + 4 when that is what it takes, and
+// else on two lines: the caption in the upper row, the number below it.
+void PlaceToursCount(TableControls& c);
+
+// The resize layout for outer width W, its assignments in order, CenterNumbers last. It first
+// sets the separators from Columns; the tours count's place comes from PlaceToursCount.
 void FormResize(TableControls& c, std::int32_t W);
 
 // Shortens the two left separators to fit inside the panel's frame.

@@ -2,6 +2,7 @@
 // controls that follows the width. The two hands are the only model; every paint event draws
 // the whole table again from them.
 #include "main_window.h"
+#include "table_description.h"
 
 namespace zufta::window {
 
@@ -11,7 +12,9 @@ void TMainWindow::PaintCard(Card card, std::int32_t slot, Side side) {
   const Point at = CardPosition(slot, side, Cards.Width());
   Client()->DrawPicture(Cards, at.x, at.y, card);
   if (Client()->PaintDepth() == 0) {
-    DescribeForReaders();  // a card just dealt
+    // A card just dealt, not a repaint.
+    DescribeForReaders();
+    announcer_.Announce(DescribeDeal(game_.State(), side, card));
   }
 }
 

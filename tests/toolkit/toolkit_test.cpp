@@ -1,6 +1,7 @@
 // The old toolkit's guarantees on their own, on a bare form with no game behind it.
 #include <QFontInfo>
 #include <QProcess>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "fonts.h"
 #include "form.h"
 #include "pictures.h"
+#include "readers.h"
 
 using namespace zufta::toolkit;
 
@@ -57,6 +59,8 @@ class ToolkitTest : public QObject {
   void closestFamilyFollowsTheWidths_data();
   void closestFamilyFollowsTheWidths();
   void missingFaceIsReplacedAndToldOnce();
+  void readersFindAFrameWithoutTheHiddenWidgets();
+  void announcerKeepsEachTextUntilTheRingComesRound();
 };
 
 void ToolkitTest::widthWriteRunsTheResizeHandlerFirst() {
@@ -172,6 +176,18 @@ int ProbeFaces(int argc, char** argv) {
   return 0;
 }
 
+QStringList ChildNames(QObject* object) {
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+  QStringList names;
+  for (int i = 0; i < face->childCount(); ++i) {
+    names << face->child(i)->text(QAccessible::Name);
+    if (face->indexOfChild(face->child(i)) != i) {
+      names << QStringLiteral("(out of order)");
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 void ToolkitTest::facesComeFromTheSystem() {
@@ -237,6 +253,44 @@ void ToolkitTest::missingFaceIsReplacedAndToldOnce() {
   QVERIFY2(families[0].startsWith("DejaVu Sans"), qPrintable(families[0]));
   QVERIFY2(told[0].contains(families[0]), qPrintable(told[0]));
   QCOMPARE(families[1], QStringLiteral("DejaVu Sans"));
+}
+
+void ToolkitTest::readersFindAFrameWithoutTheHiddenWidgets() {
+  Probe form;
+  form.SetClientSize(200, 100);
+  Label shown(form.Client());
+  shown.SetCaption(QStringLiteral("Points: 7"));
+  Label caption(form.Client());
+  caption.SetCaption(QStringLiteral("Points:"));
+  HideFromReaders(&caption);
+  Bevel line(form.Client(), Bevel::Shape::Box);
+  HideFromReaders(&line);
+  QCOMPARE(QAccessible::queryAccessibleInterface(&form)->role(), QAccessible::Window);
+  QCOMPARE(ChildNames(form.Client()), QStringList{QStringLiteral("Points: 7")});
+  QVERIFY(!HiddenFromReaders(&shown));
+  QVERIFY(HiddenFromReaders(&caption));
+}
+
+void ToolkitTest::announcerKeepsEachTextUntilTheRingComesRound() {
+  Probe form;
+  form.SetClientSize(200, 100);
+  Announcer announcer(form.Client());
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(announcer.Last(), QString());
+  QCOMPARE(ChildNames(form.Client()), QStringList{});  // nothing said, nothing in the tree
+  for (int i = 1; i <= Announcer::kRing + 1; ++i) {
+    announcer.Announce(QStringLiteral("text %1").arg(i));
+  }
+  QCOMPARE(announcer.Last(), QStringLiteral("text %1").arg(Announcer::kRing + 1));
+  QCOMPARE(ChildNames(form.Client()), QStringList{announcer.Last()});
+  const std::vector<QWidget*>& notices = announcer.Notices();
+  QCOMPARE(QAccessible::queryAccessibleInterface(notices[0])->role(), QAccessible::Notification);
+  // The first object was taken again for the newest text; the second still holds its own.
+  QCOMPARE(notices[0]->accessibleName(), announcer.Last());
+  QVERIFY(notices[0]->isVisible());
+  QCOMPARE(notices[1]->accessibleName(), QStringLiteral("text 2"));
+  QVERIFY(!notices[1]->isVisible());
 }
 
 int main(int argc, char** argv) {

@@ -1,9 +1,11 @@
 // The real main window, offscreen, driven by clicks and shortcuts.
 #include <QAccessible>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 #include <map>
 
@@ -38,6 +40,10 @@ class MainWindowTest : public QObject {
   void windowTakesTheApplicationIcon();
   void screenReadersFindANameForEverything();
   void tableNameReadsTheHandsAsTheyAreDealt();
+  void dealsAndUnboxedOutcomesAreAnnounced();
+  void focusLandsOnAnAvailableAction_data();
+  void focusLandsOnAnAvailableAction();
+  void rulesOpenOnF1AndTheMenuAndCloseOnEscape();
 };
 
 namespace {
@@ -199,6 +205,7 @@ void MainWindowTest::closingAlwaysClosesTheWindow_data() {
   QTest::newRow("close box") << 0;
   QTest::newRow("menu item Exit") << 1;
   QTest::newRow("Ctrl+X") << 2;
+  QTest::newRow("Ctrl+Q") << 3;
 }
 
 void MainWindowTest::closingAlwaysClosesTheWindow() {
@@ -210,7 +217,7 @@ void MainWindowTest::closingAlwaysClosesTheWindow() {
   } else if (how == 1) {
     s.window->EX->trigger();
   } else {
-    QTest::keyClick(s.window.get(), Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(s.window.get(), how == 2 ? Qt::Key_X : Qt::Key_Q, Qt::ControlModifier);
   }
   QVERIFY(!s.window->isVisible());
 }
@@ -322,6 +329,17 @@ QString AccessibleName(QObject* object) {
 
 }  // namespace
 
+// Every element of the tree that readers walk, from the window down, with its depth.
+void Walk(QAccessibleInterface* face, QList<QAccessibleInterface*>& all) {
+  all << face;
+  for (int i = 0; i < face->childCount(); ++i) {
+    QAccessibleInterface* child = face->child(i);
+    QVERIFY(child != nullptr);
+    QCOMPARE(face->indexOfChild(child), i);
+    Walk(child, all);
+  }
+}
+
 void MainWindowTest::screenReadersFindANameForEverything() {
   ShownWindow s;
   TMainWindow& w = *s.window;
@@ -329,23 +347,30 @@ void MainWindowTest::screenReadersFindANameForEverything() {
   QCOMPARE(AccessibleName(w.NT), QString::fromUtf8("Следующий тур"));
   QCOMPARE(AccessibleName(w.Label2), QString::fromUtf8("Компьютер:"));
   QCOMPARE(AccessibleName(w.TP), QString::fromUtf8("Туров сыграно: 1"));
-  for (QWidget* control : w.Client()->findChildren<QWidget*>()) {
-    if (qobject_cast<QLabel*>(control) != nullptr ||
-        qobject_cast<QPushButton*>(control) != nullptr) {
-      QVERIFY2(!AccessibleName(control).isEmpty(), qPrintable(control->objectName()));
+  QCOMPARE(AccessibleName(w.YS), QString::fromUtf8("Ваши очки: 0"));
+  QCOMPARE(AccessibleName(w.CW), QString::fromUtf8("Побед компа: 0"));
+  QCOMPARE(AccessibleName(w.CL), QString::fromUtf8("Колода: 6 карт рубашкой вверх"));
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
+  QCOMPARE(window->role(), QAccessible::Window);
+  QList<QAccessibleInterface*> tree;
+  Walk(window, tree);
+  QStringList names;
+  for (QAccessibleInterface* face : tree) {
+    if (face->role() != QAccessible::Separator) {
+      QVERIFY2(!face->text(QAccessible::Name).isEmpty(),
+               qPrintable(QStringLiteral("role %1").arg(face->role())));
     }
+    names << face->text(QAccessible::Name);
   }
-  // Menu items are the children of their menu's accessible element.
-  for (QMenu* menu : {w.N1, w.N7, w.N2}) {
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
-    QVERIFY(face != nullptr);
-    for (int i = 0; i < face->childCount(); ++i) {
-      QAccessibleInterface* item = face->child(i);
-      if (item->role() != QAccessible::Separator) {
-        QVERIFY(!item->text(QAccessible::Name).isEmpty());
-      }
-    }
+  // Each caption is read once, with its number; the lines drawn for the eye are not there.
+  for (QObject* hidden :
+       {static_cast<QObject*>(w.UScores), static_cast<QObject*>(w.TTP), static_cast<QObject*>(w.L2),
+        static_cast<QObject*>(w.VL1), static_cast<QObject*>(w.Info)}) {
+    QVERIFY(!tree.contains(QAccessible::queryAccessibleInterface(hidden)));
   }
+  QCOMPARE(names.count(QString::fromUtf8("Ваши очки: 0")), 1);
+  QVERIFY(tree.contains(QAccessible::queryAccessibleInterface(w.N3)) ||
+          names.contains(QString::fromUtf8("О программе")));
   QCOMPARE(AccessibleName(w.Client()),
            QString::fromUtf8("Вы: нет карт, 0 очков. Компьютер: нет карт, 0 очков."));
 }
@@ -364,6 +389,108 @@ void MainWindowTest::tableNameReadsTheHandsAsTheyAreDealt() {
   QCOMPARE(heard[1], QString::fromUtf8("Вы: туз пик, 11 очков. Компьютер: нет карт, 0 очков."));
   QCOMPARE(AccessibleName(w.Client()),
            QString::fromUtf8("Вы: туз пик, десятка треф, 21 очко. Компьютер: нет карт, 0 очков."));
+}
+
+void MainWindowTest::dealsAndUnboxedOutcomesAreAnnounced() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QStringList said;
+  auto notices = w.Readers().Notices();
+  // What a reader hears: each notification as it is shown, with its name at that moment.
+  s.platform.at_pause = [&](std::int32_t) {
+    for (QWidget* notice : notices) {
+      if (notice->isVisible() && (said.isEmpty() || said.last() != notice->accessibleName())) {
+        said << notice->accessibleName();
+      }
+    }
+  };
+  // The player 21 at once: ace, ten; the computer king, queen, ten, ace: 28.
+  s.Stack({8, 31, 7, 15, 4, 17});
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  s.platform.at_pause = {};
+  said << w.Readers().Last();
+  said.removeDuplicates();
+  QCOMPARE(said, (QStringList{QString::fromUtf8("Вам: туз пик, 11 очков."),
+                              QString::fromUtf8("Вам: десятка треф, 21 очко."),
+                              QString::fromUtf8("Компьютеру: король пик, 4 очка."),
+                              QString::fromUtf8("Компьютеру: дама червей, 7 очков."),
+                              QString::fromUtf8("Компьютеру: десятка пик, 17 очков."),
+                              QString::fromUtf8("Компьютеру: туз червей, 28 очков.")}));
+  // The message box said the outcome; only a tour without one announces it.
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(boxes.seen[0].text, QString::fromUtf8("Поздравляем, вы победили!"));
+  w.SM->trigger();
+  QTest::mouseClick(w.NT, Qt::LeftButton);
+  s.Stack({8, 31, 7, 15, 4, 17});
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(w.Readers().Last(), QString::fromUtf8("Поздравляем, вы победили!"));
+  // Only the newest notification is in the tree; the ring keeps the others' texts.
+  int shown = 0;
+  for (QWidget* notice : notices) {
+    shown += notice->isVisible() ? 1 : 0;
+  }
+  QCOMPARE(shown, 1);
+}
+
+// Each row: the options, how the tour is played to its end, and the button that should have the
+// keyboard afterwards.
+void MainWindowTest::focusLandsOnAnAvailableAction_data() {
+  QTest::addColumn<bool>("messages");
+  QTest::addColumn<bool>("thenNextTour");
+  QTest::addColumn<QString>("focused");
+  QTest::newRow("automatic pass, no message") << false << false << QStringLiteral("NT");
+  QTest::newRow("automatic pass, message box closed") << true << false << QStringLiteral("NT");
+  QTest::newRow("next tour from the keyboard") << false << true << QStringLiteral("TC");
+}
+
+void MainWindowTest::focusLandsOnAnAvailableAction() {
+  QFETCH(bool, messages);
+  QFETCH(bool, thenNextTour);
+  QFETCH(QString, focused);
+  BoxDismisser boxes;
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  w.SM->SetChecked(messages);
+  w.TC->setFocus();
+  s.Stack({8, 31, 7, 15, 4, 17});  // 21 on the first take: the move passes by itself
+  QTest::keyClick(w.TC, Qt::Key_Space);
+  QVERIFY(w.NT->isEnabled());
+  if (thenNextTour) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(s.State().ToursCount, 2);
+  }
+  QApplication::processEvents();
+  QWidget* expected = focused == QStringLiteral("NT") ? static_cast<QWidget*>(w.NT) : w.TC;
+  QCOMPARE(w.focusWidget(), expected);
+  QVERIFY(w.focusWidget()->isEnabled());
+}
+
+void MainWindowTest::rulesOpenOnF1AndTheMenuAndCloseOnEscape() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QCOMPARE(w.N4->text(), QString::fromUtf8("Правила игры"));
+  QCOMPARE(w.N2->actions().first(), w.N4);
+  for (int how = 0; how < 2; ++how) {
+    if (how == 0) {
+      QTest::keyClick(&w, Qt::Key_F1);
+    } else {
+      w.N4->trigger();
+    }
+    zufta::window::RulesWindow* rules = w.Rules();
+    QVERIFY(rules != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(rules));
+    QCOMPARE(rules->windowTitle(), QString::fromUtf8("Правила игры"));
+    QVERIFY(rules->Text()->toPlainText().contains(QString::fromUtf8("туз: всегда 11.")));
+    QVERIFY(rules->Text()->toPlainText().contains(QString::fromUtf8("Пара тузов")));
+    QVERIFY2(rules->Text()->verticalScrollBar()->maximum() > 0, "the rules scroll");
+    QTest::keyClick(rules->Text(), Qt::Key_PageDown);
+    QVERIFY(rules->Text()->verticalScrollBar()->value() > 0);
+    QTest::keyClick(rules->Text(), Qt::Key_Escape);
+    QVERIFY(!rules->isVisible());
+  }
+  QVERIFY(w.isVisible());
 }
 
 int main(int argc, char** argv) {

@@ -22,6 +22,32 @@ TEST(PointsText, NounAgreesWithTheNumber) {
   }
 }
 
+TEST(DeckText, CountsTheBacksWithTheNounThatAgrees) {
+  const std::pair<std::int32_t, const char*> rows[] = {{6, "Колода: 6 карт рубашкой вверх"},
+                                                       {1, "Колода: 1 карта рубашкой вверх"},
+                                                       {2, "Колода: 2 карты рубашкой вверх"},
+                                                       {0, "Колода: 0 карт рубашкой вверх"}};
+  for (const auto& [backs, text] : rows) {
+    EXPECT_EQ(DeckText(backs).toStdString(), text) << backs;
+  }
+}
+
+TEST(DescribeDeal, NamesTheCardAndTheSidesNewScore) {
+  GameState state;
+  state.player.Append(8);
+  state.computer.Append(7);
+  state.computer.Append(15);
+  EXPECT_EQ(DescribeDeal(state, Side::Player, 8).toStdString(), "Вам: туз пик, 11 очков.");
+  EXPECT_EQ(DescribeDeal(state, Side::Computer, 15).toStdString(),
+            "Компьютеру: дама червей, 7 очков.");
+}
+
+TEST(OutcomeText, TheThreeMessages) {
+  EXPECT_EQ(OutcomeText(Outcome::PlayerWon).toStdString(), "Поздравляем, вы победили!");
+  EXPECT_EQ(OutcomeText(Outcome::ComputerWon).toStdString(), "Увы, но вы проиграли!");
+  EXPECT_EQ(OutcomeText(Outcome::Tie).toStdString(), "Надо же, ничья??");
+}
+
 TEST(DescribeTable, ReadsBothHandsWithTheirScores) {
   GameState state;
   state.player.Append(8);

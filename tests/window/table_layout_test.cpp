@@ -99,6 +99,63 @@ TEST(CenterNumbers, UsesTheFixedSeparatorSums) {
   EXPECT_EQ(c.CW.Left, 253);
 }
 
+// The tours count at the tour width: the caption's width in either language and the number's
+// width for 1 to 11 characters ("-2147483648"). The panel's inner right edge is 428.
+struct ToursRow {
+  const char* name;
+  std::int32_t caption_width;
+  std::int32_t number_width;
+  Point caption;
+  Point number;
+};
+[[maybe_unused]] void PrintTo(const ToursRow& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ToursCountTest : public ::testing::TestWithParam<ToursRow> {};
+TEST_P(ToursCountTest, StaysWholeInsideThePanel) {
+  TableControls c = Described();
+  c.TTP.Width = GetParam().caption_width;
+  c.TP.Width = GetParam().number_width;
+  FormResize(c, 441);
+  EXPECT_EQ((Point{c.TTP.Left, c.TTP.Top}), GetParam().caption);
+  EXPECT_EQ((Point{c.TP.Left, c.TP.Top}), GetParam().number);
+  EXPECT_LE(c.TP.Left + c.TP.Width, c.Info.Left + c.Info.Width - 2);
+  EXPECT_GT(c.TTP.Left, c.VL4.Left + c.VL4.Width);
+  // The count keeps its place when only the number changes, as UpdateLabels re-centres.
+  TableControls again = c;
+  CenterNumbers(again);
+  EXPECT_EQ(again, c);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Widths, ToursCountTest,
+    ::testing::Values(ToursRow{"RussianOneDigitAsDescribed", 116, 9, {295, 372}, {415, 372}},
+                      ToursRow{"RussianTwoDigitsMoveLeft", 116, 18, {290, 372}, {410, 372}},
+                      ToursRow{"RussianThreeDigitsTakeTwoLines", 116, 27, {295, 359}, {295, 384}},
+                      ToursRow{"EnglishThreeDigitsOnOneLine", 97, 27, {295, 372}, {396, 372}},
+                      ToursRow{"EnglishFiveDigitsTakeTwoLines", 97, 45, {295, 359}, {295, 384}},
+                      ToursRow{"LongestNumberBelowTheCaption", 116, 99, {295, 359}, {295, 384}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Columns, WiderCaptionsPushTheSeparatorsRight) {
+  TableControls c = Described();
+  EXPECT_EQ(Columns(c), (PanelColumns{110, 155, 240, 285})) << "the Russian captions fit";
+  c.L2.Width = 84;  // "Computer's wins:"
+  FormResize(c, 441);
+  EXPECT_EQ(Columns(c), (PanelColumns{110, 155, 254, 299}));
+  EXPECT_EQ(c.VL3.Left, 254);
+  EXPECT_EQ(c.VL4.Left, 299);
+  EXPECT_EQ(c.L1.Left, 165);
+  EXPECT_EQ(c.HLine.Width, 298);
+  EXPECT_EQ(c.CW.Left, (254 + 299 - 9) / 2);
+  EXPECT_EQ(c.TTP.Left, 309);
+  c.CScores.Width = 120;  // a caption wider than its column moves both number columns
+  FormResize(c, 441);
+  EXPECT_EQ(Columns(c), (PanelColumns{136, 181, 280, 325}));
+  EXPECT_EQ(c.L2.Left, 191);
+  EXPECT_EQ(c.YS.Left, (136 + 181 - 9) / 2);
+}
+
 struct WidthRow {
   const char* name;
   std::int32_t cards;

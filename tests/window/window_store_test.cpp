@@ -22,6 +22,8 @@ class WindowStoreTest : public QObject {
   void unreadableFileStartsCleanAndIsKeptAside();
   void unwritableRootStillCloses();
   void hintsComeBackOnAndAKeyWithoutThemReadsThemOff();
+  void everyWayOfLeavingSaves_data();
+  void everyWayOfLeavingSaves();
 };
 
 void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
@@ -141,6 +143,25 @@ void WindowStoreTest::hintsComeBackOnAndAKeyWithoutThemReadsThemOff() {
   QCOMPARE(second.window->InfoBar->Text(),
            QString::fromUtf8("Лучшая игра в туре: 40% побед, 52% поражений"));
   second.CloseByTheCloseBox();
+}
+
+void WindowStoreTest::everyWayOfLeavingSaves_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Ctrl+X") << int(Qt::Key_X);
+  QTest::newRow("Ctrl+Q, the desktop's quit key") << int(Qt::Key_Q);
+}
+
+void WindowStoreTest::everyWayOfLeavingSaves() {
+  QFETCH(int, key);
+  TempRoot root;
+  root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000029\n"));
+  StoredWindow s(&root.Registry());
+  s.window->ATC->trigger();
+  QTest::keyClick(s.window.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+  QVERIFY(!s.window->isVisible());
+  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
+  QVERIFY(saved.find("\"ToursPlayed\"=dword:00000029") != std::string::npos);
+  QVERIFY(saved.find("\"Auto Tour Change\"=dword:00000001") != std::string::npos);
 }
 
 int main(int argc, char** argv) {

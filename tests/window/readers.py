@@ -1,0 +1,169 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What a screen reader gets from the game over AT-SPI.
+
+  readers.py listen FILE   records the events that make Orca speak, one JSON object a line,
+                           until it is stopped; writes FILE.ready once it listens
+  readers.py tree FILE     writes the game's accessibility tree as JSON
+  readers.py names         prints the names of the windows and their buttons, one a line
+  readers.py check EVENTS TREE TRACE
+                           checks them against the tour that zufta-sim traces from the seed
+"""
+import json
+import signal
+import sys
+
+RANKS = ["шестёрка", "семёрка", "восьмёрка", "девятка", "десятка", "валет", "дама", "король", "туз"]
+SUITS = ["пик", "червей", "бубён", "треф"]
+VALUES = [6, 7, 8, 9, 10, 2, 3, 4, 11]
+OUTCOMES = {"PlayerWon": "Поздравляем, вы победили!", "ComputerWon": "Увы, но вы проиграли!",
+            "Tie": "Надо же, ничья??"}
+TITLE = 'Карточная игра "Зуфта"'
+
+
+def describe(obj):
+    import pyatspi
+    try:
+        return {"role": obj.getRoleName(), "name": obj.name or "",
+                "states": [pyatspi.stateToString(s) for s in obj.getState().getStates()]}
+    except Exception as error:  # an object gone meanwhile
+        return {"role": "?", "name": "", "states": [], "error": str(error)}
+
+
+def listen(path):
+    import pyatspi
+    out = open(path, "w", encoding="utf-8")
+
+    def record(event):
+        entry = {"type": event.type, "detail1": event.detail1}
+        entry.update(describe(event.source))
+        out.write(json.dumps(entry, ensure_ascii=False) + "\n")
+        out.flush()
+
+    # What Orca 43 acts on: focus, window activation, the showing of notifications and alerts.
+    for kind in ["window:activate", "object:state-changed:focused",
+                 "object:state-changed:showing"]:
+        pyatspi.Registry.registerEventListener(record, kind)
+    signal.signal(signal.SIGTERM, lambda *_: pyatspi.Registry.stop())
+    open(path + ".ready", "w").close()
+    pyatspi.Registry.start()
+
+
+def tree(path):
+    import pyatspi
+
+    def walk(obj):
+        node = describe(obj)
+        node["children"] = [walk(obj.getChildAtIndex(i)) for i in range(obj.childCount)]
+        return node
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    windows = [app.getChildAtIndex(i) for app in desktop if app is not None
+               for i in range(app.childCount)]
+    game = [walk(w) for w in windows if w is not None and w.name == TITLE]
+    json.dump(game, open(path, "w", encoding="utf-8"), ensure_ascii=False, indent=1)
+
+
+def names():
+    import pyatspi
+
+    def buttons(obj):
+        found = [obj.name] if obj.getRole() == pyatspi.ROLE_PUSH_BUTTON else []
+        for i in range(obj.childCount):
+            found += buttons(obj.getChildAtIndex(i))
+        return found
+
+    for app in pyatspi.Registry.getDesktop(0):
+        for i in range(app.childCount if app is not None else 0):
+            window = app.getChildAtIndex(i)
+            print(window.name)
+            for name in buttons(window):
+                print(name)
+
+
+def points(n):
+    if n % 10 == 1 and n % 100 != 11:
+        return f"{n} очко"
+    if 2 <= n % 10 <= 4 and not 12 <= n % 100 <= 14:
+        return f"{n} очка"
+    return f"{n} очков"
+
+
+def expected_speech(trace):
+    """The notifications of the traced tours: each card dealt, then the outcome."""
+    said, score = [], {"player": 0, "computer": 0}
+    for effect in trace:
+        if effect["effect"] == "NewTour" or (effect["effect"] == "SetWidth"):
+            score = {"player": 0, "computer": 0}
+        if effect["effect"] == "PaintCard":
+            card, side = effect["card"], effect["side"]
+            score[side] += VALUES[card % 9]
+            who = "Вам" if side == "player" else "Компьютеру"
+            said.append(f"{who}: {RANKS[card % 9]} {SUITS[card // 9]}, {points(score[side])}.")
+        if effect["effect"] == "ShowOutcome":
+            said.append(OUTCOMES[effect["outcome"]])
+    return said
+
+
+def check(events_path, tree_path, trace_path):
+    events = [json.loads(line) for line in open(events_path, encoding="utf-8")]
+    trace = [json.loads(line) for line in open(trace_path, encoding="utf-8")]
+    game = json.load(open(tree_path, encoding="utf-8"))
+    failures = []
+
+    def expect(ok, what):
+        if not ok:
+            failures.append(what)
+
+    activated = [e for e in events if e["type"] == "window:activate" and e["name"] == TITLE]
+    expect(activated and all(e["role"] == "frame" for e in activated),
+           f"the window activates as a frame: {activated}")
+
+    spoken = [e["name"] for e in events if e["role"] == "notification"
+              and e["type"] == "object:state-changed:showing" and e["detail1"] == 1]
+    expected = expected_speech(trace)
+    expect(spoken == expected, f"notifications {spoken}, expected {expected}")
+
+    focused = [e["name"] for e in events
+               if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
+    expect(focused[-2:] == ["Следующий тур", "Взять карту"],
+           f"the keyboard goes to the next tour after the pass, then to taking: {focused}")
+
+    expect(len(game) == 1, "the window is in the tree once")
+    everything = []
+
+    def flatten(node):
+        everything.append(node)
+        for child in node["children"]:
+            flatten(child)
+
+    for window in game:
+        expect(window["role"] == "frame", f"the window is a frame, not a {window['role']}")
+        flatten(window)
+    unnamed = [n["role"] for n in everything if not n["name"] and n["role"] != "separator"]
+    expect(not unnamed, f"unnamed objects: {unnamed}")
+    names = [n["name"] for n in everything]
+    for caption in ["Ваши очки:", "Очки компьютера:", "Туров сыграно:", "Ваших побед:",
+                    "Побед компа:"]:
+        expect(caption not in names, f"the caption {caption} is read apart from its number")
+        expect(sum(name.startswith(caption + " ") for name in names) == 1,
+               f"{caption} is read with its number once")
+    expect("Колода: 5 карт рубашкой вверх" in names, f"the deck gives its backs: {names}")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    if not failures:
+        print(f"PASS: {len(spoken)} notifications, the window a frame, {len(everything)} objects "
+              "named, each caption read once, the keyboard on an available action")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    command = sys.argv[1]
+    if command == "listen":
+        listen(sys.argv[2])
+    elif command == "tree":
+        tree(sys.argv[2])
+    elif command == "names":
+        names()
+    else:
+        sys.exit(check(*sys.argv[2:5]))

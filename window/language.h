@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The game's language. Its texts are written in Russian; an English translation is built into
+// the program and is installed when the system asks for English.
+namespace zufta::window {
+
+enum class Language { Russian, English };
+
+// messages_locale: the first set of LC_ALL, LC_MESSAGES and LANG ("" when none is). Under the C
+// or POSIX locale the game stays Russian whatever LANGUAGE asks, as gettext does. Otherwise the
+// first of ui_languages (QLocale's list, which follows LANGUAGE) that is Russian or English
+// decides; a list with neither stays Russian.
+[[nodiscard]] Language ChooseLanguage(const QString& messages_locale,
+                                      const QStringList& ui_languages);
+
+// The language that the process environment and the system locale ask for.
+[[nodiscard]] Language SystemLanguage();
+
+// Installs the translation into the running application, replacing the one installed before;
+// Russian installs none. Returns false when the built-in translation cannot be loaded.
+bool InstallLanguage(Language language);
+
+}  // namespace zufta::window

@@ -1,0 +1,331 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>TMainWindow</name>
+    <message>
+        <source>Карточная игра &quot;Зуфта&quot;</source>
+        <translation>Card game &quot;Zufta&quot;</translation>
+    </message>
+    <message>
+        <source>Вы:</source>
+        <translation>You:</translation>
+    </message>
+    <message>
+        <source>Компьютер:</source>
+        <translation>Computer:</translation>
+    </message>
+    <message>
+        <source>Ваши очки:</source>
+        <translation>Your points:</translation>
+    </message>
+    <message>
+        <source>Очки компьютера:</source>
+        <translation>Computer's points:</translation>
+    </message>
+    <message>
+        <source>Колода:</source>
+        <translation>Deck:</translation>
+    </message>
+    <message>
+        <source>Туров сыграно:</source>
+        <translation>Tours played:</translation>
+    </message>
+    <message>
+        <source>Ваших побед:</source>
+        <translation>Your wins:</translation>
+    </message>
+    <message>
+        <source>Побед компа:</source>
+        <translation>Computer's wins:</translation>
+    </message>
+    <message>
+        <source>Взять карту</source>
+        <translation>Take a card</translation>
+    </message>
+    <message>
+        <source>Строка состояния</source>
+        <translation>Status bar</translation>
+    </message>
+    <message>
+        <source>Перевод хода</source>
+        <translation>Pass the move</translation>
+    </message>
+    <message>
+        <source>Следующий тур</source>
+        <translation>Next tour</translation>
+    </message>
+    <message>
+        <source>Карточный стол</source>
+        <translation>Card table</translation>
+    </message>
+    <message>
+        <source>Главное меню</source>
+        <translation>Main menu</translation>
+    </message>
+    <message>
+        <source>Игра</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Опции</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Автоматический перевод хода</source>
+        <translation>Pass the move automatically</translation>
+    </message>
+    <message>
+        <source>Автоматический перевод тура</source>
+        <translation>Next tour automatically</translation>
+    </message>
+    <message>
+        <source>Показывать сообщения</source>
+        <translation>Show messages</translation>
+    </message>
+    <message>
+        <source>Помощь</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Правила игры</source>
+        <translation>Rules of the game</translation>
+    </message>
+    <message>
+        <source>Автор этой программы - Вельдар<byte value="xd"/>
+Версия - </source>
+        <translation>The author of this program - Veldar<byte value="xd"/>
+Version - </translation>
+    </message>
+    <message>
+        <source>Результат</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>шестёрка</source>
+        <translation>six</translation>
+    </message>
+    <message>
+        <source>семёрка</source>
+        <translation>seven</translation>
+    </message>
+    <message>
+        <source>восьмёрка</source>
+        <translation>eight</translation>
+    </message>
+    <message>
+        <source>девятка</source>
+        <translation>nine</translation>
+    </message>
+    <message>
+        <source>десятка</source>
+        <translation>ten</translation>
+    </message>
+    <message>
+        <source>валет</source>
+        <translation>jack</translation>
+    </message>
+    <message>
+        <source>дама</source>
+        <translation>queen</translation>
+    </message>
+    <message>
+        <source>король</source>
+        <translation>king</translation>
+    </message>
+    <message>
+        <source>туз</source>
+        <translation>ace</translation>
+    </message>
+    <message>
+        <source>пик</source>
+        <translation>spades</translation>
+    </message>
+    <message>
+        <source>червей</source>
+        <translation>hearts</translation>
+    </message>
+    <message>
+        <source>бубён</source>
+        <translation>diamonds</translation>
+    </message>
+    <message>
+        <source>треф</source>
+        <translation>clubs</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n очко</source>
+        <translation>
+            <numerusform>%n point</numerusform>
+            <numerusform>%n points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n очка</source>
+        <translation>
+            <numerusform>%n point</numerusform>
+            <numerusform>%n points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n очков</source>
+        <translation>
+            <numerusform>%n point</numerusform>
+            <numerusform>%n points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Колода: %n карта рубашкой вверх</source>
+        <translation>
+            <numerusform>Deck: %n card face down</numerusform>
+            <numerusform>Deck: %n cards face down</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Колода: %n карты рубашкой вверх</source>
+        <translation>
+            <numerusform>Deck: %n card face down</numerusform>
+            <numerusform>Deck: %n cards face down</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Колода: %n карт рубашкой вверх</source>
+        <translation>
+            <numerusform>Deck: %n card face down</numerusform>
+            <numerusform>Deck: %n cards face down</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>нет карт</source>
+        <translation>no cards</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a side of the table and what it holds</comment>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a card: its rank, then its suit</comment>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>%1. %2.</source>
+        <comment>the player&apos;s hand, then the computer&apos;s</comment>
+        <translation>%1. %2.</translation>
+    </message>
+    <message>
+        <source>Вы</source>
+        <translation>You</translation>
+    </message>
+    <message>
+        <source>Компьютер</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Вам: %1, %2.</source>
+        <comment>a card dealt to the player</comment>
+        <translation>You: %1, %2.</translation>
+    </message>
+    <message>
+        <source>Компьютеру: %1, %2.</source>
+        <comment>a card the computer drew</comment>
+        <translation>Computer: %1, %2.</translation>
+    </message>
+    <message>
+        <source>Поздравляем, вы победили!</source>
+        <translation>Congratulations, you have won!</translation>
+    </message>
+    <message>
+        <source>Увы, но вы проиграли!</source>
+        <translation>Alas, you have lost!</translation>
+    </message>
+    <message>
+        <source>Надо же, ничья??</source>
+        <translation>Well now, a tie??</translation>
+    </message>
+</context>
+<context>
+    <name>zufta::window::RulesWindow</name>
+    <message>
+        <source>Правила игры</source>
+        <translation>Rules of the game</translation>
+    </message>
+    <message>
+        <source>Вы играете в двадцать одно против компьютера колодой из 36 карт, от шестёрки до туза. В каждом туре нужно набрать больше очков, чем компьютер, но не больше 21.</source>
+        <translation>You play twenty-one against the computer with a deck of 36 cards, from six to ace. In each tour you try to score more points than the computer, but no more than 21.</translation>
+    </message>
+    <message>
+        <source>Очки карт</source>
+        <translation>What the cards count</translation>
+    </message>
+    <message>
+        <source>шестёрка, семёрка, восьмёрка, девятка и десятка: по своему числу, от 6 до 10;</source>
+        <translation>six, seven, eight, nine and ten: their number, 6 to 10;</translation>
+    </message>
+    <message>
+        <source>валет: 2, дама: 3, король: 4;</source>
+        <translation>jack: 2, queen: 3, king: 4;</translation>
+    </message>
+    <message>
+        <source>туз: всегда 11.</source>
+        <translation>ace: always 11.</translation>
+    </message>
+    <message>
+        <source>Ваш ход</source>
+        <translation>Your move</translation>
+    </message>
+    <message>
+        <source>«%1» (Ctrl+T) даёт вам карты: в первый раз две, потом по одной. При 21 очке и больше карт не дают. Когда карт достаточно, нажмите «%2» (Ctrl+C): ход перейдёт к компьютеру.</source>
+        <translation>“%1” (Ctrl+T) deals you cards: two the first time, then one at a time. At 21 points or more you get no more cards. When you have enough, press “%2” (Ctrl+C) and the move passes to the computer.</translation>
+    </message>
+    <message>
+        <source>Ход компьютера</source>
+        <translation>The computer's move</translation>
+    </message>
+    <message>
+        <source>Компьютер видит ваши очки. Он берёт не меньше двух карт и тянет дальше, пока не обгонит вас, не сравняется с вами при 18 очках и больше или не наберёт 21 и больше. Если у вас больше 21, он берёт ровно две карты.</source>
+        <translation>The computer sees your points. It takes at least two cards and draws on until it is ahead of you, level with you at 18 points or more, or at 21 or more. If you have more than 21, it takes exactly two cards.</translation>
+    </message>
+    <message>
+        <source>Кто выиграл</source>
+        <translation>Who wins</translation>
+    </message>
+    <message>
+        <source>Выигрывает тот, у кого больше очков, но не больше 21. У кого больше 21, тот проиграл. Равные очки, как и больше 21 у обоих, дают ничью.</source>
+        <translation>The higher score of 21 or less wins. More than 21 loses. Equal scores, or more than 21 on both sides, are a tie.</translation>
+    </message>
+    <message>
+        <source>Пара тузов, 22 очка на двух картах, выигрывает всегда, если только у другой стороны не такая же пара: тогда ничья.</source>
+        <translation>A pair of aces, 22 points on two cards, always wins, unless the other side holds a pair of aces too: then it is a tie.</translation>
+    </message>
+    <message>
+        <source>Опции</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>«%1» (включено сначала): при 21 очке и больше ход переходит к компьютеру сам.</source>
+        <translation>“%1” (on at first): at 21 points or more the move passes to the computer by itself.</translation>
+    </message>
+    <message>
+        <source>«%1» (выключено сначала): через секунду после конца тура сам начинается следующий.</source>
+        <translation>“%1” (off at first): a second after a tour ends, the next one starts by itself.</translation>
+    </message>
+    <message>
+        <source>«%1» (включено сначала): исход тура показывается в окне сообщения.</source>
+        <translation>“%1” (on at first): the outcome of a tour is shown in a message.</translation>
+    </message>
+    <message>
+        <source>«%1» (Ctrl+N) начинает новый тур. Игра считает сыгранные туры и победы каждой стороны и хранит их между запусками.</source>
+        <translation>“%1” (Ctrl+N) starts a new tour. The game counts the tours played and the wins of each side, and keeps them from one run to the next.</translation>
+    </message>
+</context>
+</TS>
