@@ -59,6 +59,9 @@ class PictureSet {
 // when `index` is not 0..7.
 [[nodiscard]] QImage RenderMenuIcon(int index, qreal device_pixel_ratio);
 [[nodiscard]] QImage RenderWindowIcon(int size_in_pixels);  // the small landscape, square, 16..512
+// Paints the window icon for a square of `size` pixels from (0, 0) on any paint device (an SVG
+// generator as well as an image); below 48 the outline is cut for crisp pixels.
+void PaintWindowIcon(QPainter& painter, int size);
 [[nodiscard]] QIcon ApplicationIcon();                      // 16, 32, 48, 64, 128, 256
 
 }  // namespace zufta::pictures

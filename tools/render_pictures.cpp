@@ -2,6 +2,7 @@
 //   zufta-pictures --contact-sheet FILE   all 37 cards, the 8 menu icons and the window icon, at
 //                                         scale 1 and at scale 2, on the window's grey
 //   zufta-pictures --icon SIZE FILE       the application icon at SIZE x SIZE (16..512)
+//   zufta-pictures --icon-svg FILE        the application icon as scalable vector art (SVG)
 // Bad arguments: a one-line error on stderr and exit code 2.
 
 #include <QCommandLineParser>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +79,23 @@ int WriteContactSheet(const QString& file) {
   return 0;
 }
 
+// The same vector drawing as the 512 px icon, written as SVG paths instead of pixels.
+int WriteSvgIcon(const QString& file) {
+  constexpr int kSize = 512;
+  QSvgGenerator svg;
+  svg.setFileName(file);
+  svg.setSize(QSize(kSize, kSize));
+  svg.setViewBox(QRect(0, 0, kSize, kSize));
+  svg.setTitle(QStringLiteral("Zufta"));
+  QPainter painter;
+  if (!painter.begin(&svg))
+    return Fail(QStringLiteral("cannot write %1").arg(file));
+  zufta::pictures::PaintWindowIcon(painter, kSize);
+  if (!painter.end())
+    return Fail(QStringLiteral("cannot write %1").arg(file));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +115,12 @@ int main(int argc, char** argv) {
       QStringLiteral("icon"),
       QStringLiteral("Write the application icon of <size> pixels to the file that follows."),
       QStringLiteral("size"));
+  const QCommandLineOption svg_option(QStringLiteral("icon-svg"),
+                                     QStringLiteral("Write the scalable application icon to <file> (SVG)."),
+                                     QStringLiteral("file"));
   parser.addOption(sheet_option);
   parser.addOption(icon_option);
+  parser.addOption(svg_option);
   parser.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("With --icon: the PNG file to write."));
   if (!parser.parse(QCoreApplication::arguments()))
@@ -106,14 +129,18 @@ int main(int argc, char** argv) {
     parser.showHelp(0);
 
   const QStringList rest = parser.positionalArguments();
-  if (parser.isSet(sheet_option) == parser.isSet(icon_option)) {
-    return Fail(QStringLiteral("give exactly one of --contact-sheet FILE or --icon SIZE FILE"));
+  const int modes = int(parser.isSet(sheet_option)) + int(parser.isSet(icon_option)) +
+                    int(parser.isSet(svg_option));
+  if (modes != 1) {
+    return Fail(QStringLiteral(
+        "give exactly one of --contact-sheet FILE, --icon SIZE FILE or --icon-svg FILE"));
   }
-  if (parser.isSet(sheet_option)) {
-    if (!rest.isEmpty())
-      return Fail(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
+  if (!parser.isSet(icon_option) && !rest.isEmpty())
+    return Fail(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
+  if (parser.isSet(sheet_option))
     return WriteContactSheet(parser.value(sheet_option));
-  }
+  if (parser.isSet(svg_option))
+    return WriteSvgIcon(parser.value(svg_option));
   bool ok = false;
   const int size = parser.value(icon_option).toInt(&ok);
   if (!ok || size < 16 || size > 512) {
