@@ -218,7 +218,7 @@ QImage RenderWindowIcon(int size_in_pixels) {
   return image;
 }
 
-void PaintWindowIcon(QPainter& painter, int size) {
+QPainterPath PaintWindowIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   // The landscape is laid out for a square of 32; larger icons scale it.
   const qreal scale = size / 32.0;
@@ -251,6 +251,7 @@ void PaintWindowIcon(QPainter& painter, int size) {
   painter.setClipPath(outline);
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(outline);
+  return QTransform::fromScale(scale, scale).map(outline);
 }
 
 QIcon ApplicationIcon() {

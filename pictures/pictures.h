@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtGlobal>
 
 #include <vector>
@@ -60,8 +61,9 @@ class PictureSet {
 [[nodiscard]] QImage RenderMenuIcon(int index, qreal device_pixel_ratio);
 [[nodiscard]] QImage RenderWindowIcon(int size_in_pixels);  // the small landscape, square, 16..512
 // Paints the window icon for a square of `size` pixels from (0, 0) on any paint device (an SVG
-// generator as well as an image); below 48 the outline is cut for crisp pixels.
-void PaintWindowIcon(QPainter& painter, int size);
-[[nodiscard]] QIcon ApplicationIcon();                      // 16, 32, 48, 64, 128, 256
+// generator as well as an image); below 48 the outline is cut for crisp pixels. Returns that
+// outline, which clips the picture: a device that cannot clip (Qt's SVG generator) needs it.
+QPainterPath PaintWindowIcon(QPainter& painter, int size);
+[[nodiscard]] QIcon ApplicationIcon();  // 16, 32, 48, 64, 128, 256
 
 }  // namespace zufta::pictures

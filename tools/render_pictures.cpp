@@ -5,10 +5,13 @@
 //   zufta-pictures --icon-svg FILE        the application icon as scalable vector art (SVG)
 // Bad arguments: a one-line error on stderr and exit code 2.
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
 
@@ -79,19 +82,57 @@ int WriteContactSheet(const QString& file) {
   return 0;
 }
 
-// The same vector drawing as the 512 px icon, written as SVG paths instead of pixels.
+// The outline as SVG path data.
+QByteArray SvgPathData(const QPainterPath& path) {
+  QByteArray data;
+  const auto point = [&](const QPainterPath::Element& e) {
+    data += QByteArray::number(e.x, 'g', 6) + ' ' + QByteArray::number(e.y, 'g', 6) + ' ';
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      data += "M ";
+    } else if (e.isLineTo()) {
+      data += "L ";
+    } else if (e.isCurveTo()) {
+      data += "C ";
+    }
+    point(e);
+  }
+  return data + 'Z';
+}
+
+// The same vector drawing as the 512 px icon, written as SVG paths instead of pixels. Qt's
+// generator drops the painter's clip, so the outline is put back as an SVG clip path around the
+// whole drawing (which also takes SVG 1.1 rather than the generator's SVG Tiny).
 int WriteSvgIcon(const QString& file) {
   constexpr int kSize = 512;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
   QSvgGenerator svg;
-  svg.setFileName(file);
+  svg.setOutputDevice(&buffer);
   svg.setSize(QSize(kSize, kSize));
   svg.setViewBox(QRect(0, 0, kSize, kSize));
   svg.setTitle(QStringLiteral("Zufta"));
-  QPainter painter;
-  if (!painter.begin(&svg))
-    return Fail(QStringLiteral("cannot write %1").arg(file));
-  zufta::pictures::PaintWindowIcon(painter, kSize);
-  if (!painter.end())
+  QPainter painter(&svg);
+  const QPainterPath outline = zufta::pictures::PaintWindowIcon(painter, kSize);
+  painter.end();
+
+  QByteArray text = buffer.data();
+  const QByteArray head_end = "</desc>\n";
+  const qsizetype body = text.indexOf(head_end);
+  const qsizetype end = text.lastIndexOf("</svg>");
+  if (body < 0 || end < body) {
+    return Fail(QStringLiteral("the SVG generator wrote an unexpected document"));
+  }
+  text.insert(end, "</g>\n");
+  text.insert(body + head_end.size(),
+              "<defs><clipPath id=\"outline\"><path d=\"" + SvgPathData(outline) +
+                  "\"/></clipPath></defs>\n<g clip-path=\"url(#outline)\">\n");
+  text.replace(R"(version="1.2" baseProfile="tiny")", R"(version="1.1")");
+
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
     return Fail(QStringLiteral("cannot write %1").arg(file));
   return 0;
 }
@@ -115,9 +156,10 @@ int main(int argc, char** argv) {
       QStringLiteral("icon"),
       QStringLiteral("Write the application icon of <size> pixels to the file that follows."),
       QStringLiteral("size"));
-  const QCommandLineOption svg_option(QStringLiteral("icon-svg"),
-                                     QStringLiteral("Write the scalable application icon to <file> (SVG)."),
-                                     QStringLiteral("file"));
+  const QCommandLineOption svg_option(
+      QStringLiteral("icon-svg"),
+      QStringLiteral("Write the scalable application icon to <file> (SVG)."),
+      QStringLiteral("file"));
   parser.addOption(sheet_option);
   parser.addOption(icon_option);
   parser.addOption(svg_option);

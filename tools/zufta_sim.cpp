@@ -200,11 +200,11 @@ int Main(int argc, char** argv) {
       ->type_name("INT");
   trace->add_option("--amc", amc, "automatic pass of the move: on|off (default on)")
       ->type_name("on|off");
-  trace->add_option("--atc", atc, "automatic next tour: on|off (default off)")
-      ->type_name("on|off");
+  trace->add_option("--atc", atc, "automatic next tour: on|off (default off)")->type_name("on|off");
   trace->add_option("--sm", sm, "show outcome messages: on|off (default on)")->type_name("on|off");
-  trace->add_option("--load", load_text, "a store holding TOURS,YOURWINS,COMPUTERWINS");
-  trace->add_option("actions", action_texts, "take, pass, next, amc, atc, sm");
+  trace->add_option("--load", load_text, "a store holding TOURS,YOURWINS,COMPUTERWINS")
+      ->type_name("INT,INT,INT");
+  trace->add_option("actions", action_texts, "take, pass, next, amc, atc, sm")->type_name("ACTION");
 
   std::string tours_text;
   std::string sim_seed_text;

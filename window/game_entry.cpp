@@ -17,12 +17,10 @@ namespace {
 
 // Options that QGuiApplication, QApplication and the X11 platform read and take away from the
 // command line themselves; with a value or without.
-const char* const kQtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-    "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style",
-    "stylesheet", "qmljsdebugger", "dialogs"};
-const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                "testability"};
+constexpr const char* kQtOptionsWithValue =
+    "platform platformpluginpath platformtheme plugin qwindowgeometry geometry qwindowicon icon "
+    "qwindowtitle title session display name style stylesheet qmljsdebugger dialogs";
+constexpr const char* kQtFlags = "reverse widgetcount nograb dograb sync testability";
 
 // Writes `text` and makes sure it left: a full disk or a closed pipe is an error, not success.
 bool Write(std::FILE* stream, const QString& text) {
@@ -45,8 +43,8 @@ int Answer(const QString& text) {
 CommandLineAsk ReadCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
   // Qt spells its options with one dash (-platform, -style=Fusion).
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QCoreApplication::translate("TMainWindow", "Карточная игра «Двадцать одно» против компьютера."));
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "TMainWindow", "Карточная игра «Двадцать одно» против компьютера."));
   const QCommandLineOption help(
       {QStringLiteral("h"), QStringLiteral("help")},
       QCoreApplication::translate("TMainWindow", "Показать эту справку и выйти."));
@@ -55,13 +53,13 @@ CommandLineAsk ReadCommandLine(QCommandLineParser& parser, const QStringList& ar
       QCoreApplication::translate("TMainWindow", "Показать версию программы и выйти."));
   parser.addOption(help);
   parser.addOption(version);
-  for (const char* name : kQtOptionsWithValue) {
-    QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+  for (const QString& name : QString::fromLatin1(kQtOptionsWithValue).split(u' ')) {
+    QCommandLineOption option(name, QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
-  for (const char* name : kQtFlags) {
-    QCommandLineOption option(QString::fromLatin1(name));
+  for (const QString& name : QString::fromLatin1(kQtFlags).split(u' ')) {
+    QCommandLineOption option(name);
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
