@@ -248,6 +248,11 @@ QImage RenderWindowIcon(int size_in_pixels) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
+  PaintWindowIcon(painter, size);
+  return image;
+}
+
+QPainterPath PaintWindowIcon(QPainter& painter, int size) {
   painter.setRenderHint(QPainter::Antialiasing, true);
   // The landscape is laid out for a square of 32; larger icons scale it.
   const qreal scale = size / 32.0;
@@ -280,7 +285,7 @@ QImage RenderWindowIcon(int size_in_pixels) {
   painter.setClipPath(outline);
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(outline);
-  return image;
+  return QTransform::fromScale(scale, scale).map(outline);
 }
 
 QIcon ApplicationIcon() {

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtGlobal>
 
 #include <functional>
@@ -83,6 +84,10 @@ class PictureSet {
 // when `index` is not 0..7.
 [[nodiscard]] QImage RenderMenuIcon(int index, qreal device_pixel_ratio);
 [[nodiscard]] QImage RenderWindowIcon(int size_in_pixels);  // the small landscape, square, 16..512
+// Paints the window icon for a square of `size` pixels from (0, 0) on any paint device (an SVG
+// generator as well as an image); below 48 the outline is cut for crisp pixels. Returns that
+// outline, which clips the picture: a device that cannot clip (Qt's SVG generator) needs it.
+QPainterPath PaintWindowIcon(QPainter& painter, int size);
 // The window icon at the sizes a title bar and a task switcher use: 16, 24, 32, 48, 64. The larger
 // installed icons are files of their own, so drawing them here would only cost start-up time.
 [[nodiscard]] QIcon ApplicationIcon();

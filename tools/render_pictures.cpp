@@ -2,13 +2,18 @@
 //   zufta-pictures --contact-sheet FILE   all 37 cards, the 8 menu icons and the window icon, at
 //                                         scale 1 and at scale 2, on the window's grey
 //   zufta-pictures --icon SIZE FILE       the application icon at SIZE x SIZE (16..512)
+//   zufta-pictures --icon-svg FILE        the application icon as scalable vector art (SVG)
 // Bad arguments: a one-line error on stderr and exit code 2.
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QSaveFile>
 #include <QString>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +82,61 @@ int WriteContactSheet(const QString& file) {
   return 0;
 }
 
+// The outline as SVG path data.
+QByteArray SvgPathData(const QPainterPath& path) {
+  QByteArray data;
+  const auto point = [&](const QPainterPath::Element& e) {
+    data += QByteArray::number(e.x, 'g', 6) + ' ' + QByteArray::number(e.y, 'g', 6) + ' ';
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      data += "M ";
+    } else if (e.isLineTo()) {
+      data += "L ";
+    } else if (e.isCurveTo()) {
+      data += "C ";
+    }
+    point(e);
+  }
+  return data + 'Z';
+}
+
+// The same vector drawing as the 512 px icon, written as SVG paths instead of pixels. Qt's
+// generator drops the painter's clip, so the outline is put back as an SVG clip path around the
+// whole drawing (which also takes SVG 1.1 rather than the generator's SVG Tiny).
+int WriteSvgIcon(const QString& file) {
+  constexpr int kSize = 512;
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(QSize(kSize, kSize));
+  svg.setViewBox(QRect(0, 0, kSize, kSize));
+  svg.setTitle(QStringLiteral("Zufta"));
+  QPainter painter(&svg);
+  const QPainterPath outline = zufta::pictures::PaintWindowIcon(painter, kSize);
+  painter.end();
+
+  QByteArray text = buffer.data();
+  const QByteArray head_end = "</desc>\n";
+  const qsizetype body = text.indexOf(head_end);
+  const qsizetype end = text.lastIndexOf("</svg>");
+  if (body < 0 || end < body) {
+    return Fail(QStringLiteral("the SVG generator wrote an unexpected document"));
+  }
+  text.insert(end, "</g>\n");
+  text.insert(body + head_end.size(),
+              "<defs><clipPath id=\"outline\"><path d=\"" + SvgPathData(outline) +
+                  "\"/></clipPath></defs>\n<g clip-path=\"url(#outline)\">\n");
+  text.replace(R"(version="1.2" baseProfile="tiny")", R"(version="1.1")");
+
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    return Fail(QStringLiteral("cannot write %1").arg(file));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +156,13 @@ int main(int argc, char** argv) {
       QStringLiteral("icon"),
       QStringLiteral("Write the application icon of <size> pixels to the file that follows."),
       QStringLiteral("size"));
+  const QCommandLineOption svg_option(
+      QStringLiteral("icon-svg"),
+      QStringLiteral("Write the scalable application icon to <file> (SVG)."),
+      QStringLiteral("file"));
   parser.addOption(sheet_option);
   parser.addOption(icon_option);
+  parser.addOption(svg_option);
   parser.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("With --icon: the PNG file to write."));
   if (!parser.parse(QCoreApplication::arguments()))
@@ -106,14 +171,18 @@ int main(int argc, char** argv) {
     parser.showHelp(0);
 
   const QStringList rest = parser.positionalArguments();
-  if (parser.isSet(sheet_option) == parser.isSet(icon_option)) {
-    return Fail(QStringLiteral("give exactly one of --contact-sheet FILE or --icon SIZE FILE"));
+  const int modes = int(parser.isSet(sheet_option)) + int(parser.isSet(icon_option)) +
+                    int(parser.isSet(svg_option));
+  if (modes != 1) {
+    return Fail(QStringLiteral(
+        "give exactly one of --contact-sheet FILE, --icon SIZE FILE or --icon-svg FILE"));
   }
-  if (parser.isSet(sheet_option)) {
-    if (!rest.isEmpty())
-      return Fail(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
+  if (!parser.isSet(icon_option) && !rest.isEmpty())
+    return Fail(QStringLiteral("unexpected argument '%1'").arg(rest.first()));
+  if (parser.isSet(sheet_option))
     return WriteContactSheet(parser.value(sheet_option));
-  }
+  if (parser.isSet(svg_option))
+    return WriteSvgIcon(parser.value(svg_option));
   bool ok = false;
   const int size = parser.value(icon_option).toInt(&ok);
   if (!ok || size < 16 || size > 512) {

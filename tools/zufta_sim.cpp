@@ -25,6 +25,7 @@ namespace {
 using zufta::tools::Tally;
 
 constexpr int kUsageError = 2;
+constexpr int kOutputError = 1;
 
 // A bad argument is reported on one line and ends the program with the usage exit code.
 struct UsageError {
@@ -185,6 +186,7 @@ int Main(int argc, char** argv) {
   CLI::App app{"Twenty-one against the computer, without a window."};
   app.name("zufta-sim");
   app.require_subcommand(1);
+  app.set_version_flag("--version", "zufta-sim " ZUFTA_VERSION);
 
   std::string seed_text;
   std::string amc = "on";
@@ -193,12 +195,18 @@ int Main(int argc, char** argv) {
   std::string load_text;
   std::vector<std::string> action_texts;
   CLI::App* trace = app.add_subcommand("trace", "Print every effect of the start-up and ACTIONs");
-  trace->add_option("--seed", seed_text, "the clock value that seeds the generator")->required();
-  trace->add_option("--amc", amc, "automatic pass of the move: on|off (default on)");
-  trace->add_option("--atc", atc, "automatic next tour: on|off (default off)");
-  trace->add_option("--sm", sm, "show outcome messages: on|off (default on)");
-  trace->add_option("--load", load_text, "a store holding TOURS,YOURWINS,COMPUTERWINS");
-  trace->add_option("actions", action_texts, "take, pass, next, amc, atc, sm");
+  // The numbers are read as text so that a bad one gets our own message; the help still shows
+  // what kind of value each option takes.
+  trace->add_option("--seed", seed_text, "the clock value that seeds the generator")
+      ->required()
+      ->type_name("INT");
+  trace->add_option("--amc", amc, "automatic pass of the move: on|off (default on)")
+      ->type_name("on|off");
+  trace->add_option("--atc", atc, "automatic next tour: on|off (default off)")->type_name("on|off");
+  trace->add_option("--sm", sm, "show outcome messages: on|off (default on)")->type_name("on|off");
+  trace->add_option("--load", load_text, "a store holding TOURS,YOURWINS,COMPUTERWINS")
+      ->type_name("INT,INT,INT");
+  trace->add_option("actions", action_texts, "take, pass, next, amc, atc, sm")->type_name("ACTION");
 
   std::string tours_text;
   std::string sim_seed_text;
@@ -208,13 +216,19 @@ int Main(int argc, char** argv) {
   bool json = false;
   bool sweep = false;
   CLI::App* simulate = app.add_subcommand("simulate", "Play many tours and report the odds");
-  simulate->add_option("--tours", tours_text, "how many tours to play")->required();
-  simulate->add_option("--seed", sim_seed_text, "seed of the first thread (default: the clock)");
-  simulate->add_option("--stand", stand_text, "take cards while the score is below K (17)");
-  simulate->add_option("--atc", sim_atc, "automatic next tour: on|off (default off)");
-  simulate->add_option("--threads", threads_text, "threads that split the tours (1)");
+  simulate->add_option("--tours", tours_text, "how many tours to play")
+      ->required()
+      ->type_name("UINT");
+  simulate->add_option("--seed", sim_seed_text, "seed of the first thread (default: the clock)")
+      ->type_name("INT");
+  simulate->add_option("--stand", stand_text, "take cards while the score is below it (17)")
+      ->type_name("INT");
+  simulate->add_option("--atc", sim_atc, "automatic next tour: on|off (default off)")
+      ->type_name("on|off");
+  simulate->add_option("--threads", threads_text, "threads that split the tours (1)")
+      ->type_name("UINT");
   simulate->add_flag("--json", json, "print one JSON object");
-  simulate->add_flag("--sweep", sweep, "play every K from 12 to 21 and name the best");
+  simulate->add_flag("--sweep", sweep, "play every --stand from 12 to 21 and name the best");
 
   std::string hand_text;
   bool odds_json = false;
@@ -229,9 +243,7 @@ int Main(int argc, char** argv) {
   }
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForAllHelp& e) {
+  } catch (const CLI::Success& e) {  // --help or --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::string message = e.what();
@@ -336,10 +348,18 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int code = 0;
   try {
-    return Main(argc, argv);
+    code = Main(argc, argv);
   } catch (const UsageError& error) {
-    std::cerr << "zufta-sim: " << error.message << '\n';
+    std::cerr << "zufta-sim: " << error.message << " (see zufta-sim --help)\n";
     return kUsageError;
   }
+  // A full disk or a closed file must not pass for a finished report.
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "zufta-sim: cannot write the output\n";
+    return kOutputError;
+  }
+  return code;
 }

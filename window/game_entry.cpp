@@ -1,6 +1,7 @@
 #include "game_entry.h"
 
 #include <QStyleFactory>
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -13,13 +14,93 @@ namespace zufta::window {
 
 using namespace toolkit;
 
+namespace {
+
+// Options that QGuiApplication, QApplication and the X11 platform read and take away from the
+// command line themselves; with a value or without.
+constexpr const char* kQtOptionsWithValue =
+    "platform platformpluginpath platformtheme plugin qwindowgeometry geometry qwindowicon icon "
+    "qwindowtitle title session display name style stylesheet qmljsdebugger dialogs";
+constexpr const char* kQtFlags = "reverse widgetcount nograb dograb sync testability";
+
+// Writes `text` and makes sure it left: a full disk or a closed pipe is an error, not success.
+bool Write(std::FILE* stream, const QString& text) {
+  const QByteArray bytes = text.toLocal8Bit();
+  return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
+             static_cast<std::size_t>(bytes.size()) &&
+         std::fflush(stream) == 0;
+}
+
+int Answer(const QString& text) {
+  if (Write(stdout, text)) {
+    return 0;
+  }
+  std::fputs("zufta: cannot write to standard output\n", stderr);
+  return 1;
+}
+
+}  // namespace
+
+CommandLineAsk ReadCommandLine(QCommandLineParser& parser, const QStringList& arguments) {
+  // Qt spells its options with one dash (-platform, -style=Fusion).
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.setApplicationDescription(QCoreApplication::translate(
+      "TMainWindow", "Карточная игра «Двадцать одно» против компьютера."));
+  const QCommandLineOption help(
+      {QStringLiteral("h"), QStringLiteral("help")},
+      QCoreApplication::translate("TMainWindow", "Показать эту справку и выйти."));
+  const QCommandLineOption version(
+      {QStringLiteral("v"), QStringLiteral("version")},
+      QCoreApplication::translate("TMainWindow", "Показать версию программы и выйти."));
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const QString& name : QString::fromLatin1(kQtOptionsWithValue).split(u' ')) {
+    QCommandLineOption option(name, QString(), QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const QString& name : QString::fromLatin1(kQtFlags).split(u' ')) {
+    QCommandLineOption option(name);
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  if (!parser.parse(arguments)) {
+    return CommandLineAsk::Error;
+  }
+  if (parser.isSet(help)) {
+    return CommandLineAsk::Help;
+  }
+  return parser.isSet(version) ? CommandLineAsk::Version : CommandLineAsk::Play;
+}
+
 int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) {
+    arguments.append(QString::fromLocal8Bit(argv[i]));
+  }
+  QCommandLineParser parser;
+  switch (ReadCommandLine(parser, arguments)) {
+    case CommandLineAsk::Help: {
+      // The help's usage line names the program as it was called, which Qt reads from the
+      // application object; a core one opens no display.
+      const QCoreApplication core(argc, argv);
+      return Answer(parser.helpText());
+    }
+    case CommandLineAsk::Version:
+      return Answer(QStringLiteral("zufta %1\n").arg(VersionText));
+    case CommandLineAsk::Error:
+      std::fprintf(stderr, "zufta: %s\n", qPrintable(parser.errorText()));
+      return 2;
+    case CommandLineAsk::Play:
+      break;
+  }
+
   // One look on every desktop: the same style and, in the window, the same faces.
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   Application app(argc, argv);
   InstallLanguage(SystemLanguage());
   Application::SetTitle(QCoreApplication::translate("TMainWindow", "Карточная игра \"Зуфта\""));
-  QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.Zufta"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.zufta"));
   QGuiApplication::setWindowIcon(pictures::ApplicationIcon());
   try {
     auto window = std::make_unique<TMainWindow>(platform, registry);

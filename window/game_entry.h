@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include "game_view.h"
 
 namespace zufta::store {
@@ -8,9 +11,20 @@ class Registry;
 
 namespace zufta::window {
 
-// The whole run of the game: the application object, its title, the one main window and the
-// event loop, with the store and the platform given. Always returns 0; an exception that
-// escapes is shown by the exception display.
+// What the command line asks of the game.
+enum class CommandLineAsk { Play, Help, Version, Error };
+
+// Reads the game's arguments (the program's name first) into `parser`. Qt's own options
+// (-platform, -style, -reverse, ...) are known so that they reach Qt untouched; words that are
+// not options are ignored, as they always were. With Error, `parser.errorText()` says why.
+[[nodiscard]] CommandLineAsk ReadCommandLine(QCommandLineParser& parser,
+                                             const QStringList& arguments);
+
+// The whole run of the game: --help and --version are answered on standard output before any
+// display is opened (exit 0); an unknown option is one line on standard error and exit 2.
+// Otherwise the application object, its title, the one main window and the event loop, with the
+// store and the platform given, and 0 at the end; an exception that escapes is shown by the
+// exception display.
 int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform);
 
 }  // namespace zufta::window

@@ -1,4 +1,4 @@
-// The game. The command line is ignored and the exit code is always 0.
+// The game. Exit code 0, but 2 for an option it does not know.
 #include "file_registry.h"
 #include "game_entry.h"
 #include "system_platform.h"

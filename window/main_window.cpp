@@ -18,7 +18,8 @@ namespace zufta::window {
 using namespace toolkit;
 
 TMainWindow* MainWindow = nullptr;
-const QString VersionText = QStringLiteral("1.12");
+// The version comes from the build, which reads it from debian/changelog.
+const QString VersionText = QStringLiteral(ZUFTA_VERSION);
 
 namespace detail {
 MainWindowRegistration::MainWindowRegistration(TMainWindow* window) {

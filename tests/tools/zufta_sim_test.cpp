@@ -117,6 +117,7 @@ TEST_P(BadArgumentsTest, OneLineErrorAndExitTwo) {
   EXPECT_EQ(run.exit_code, 2) << run.out;
   EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
   EXPECT_NE(run.out.find(GetParam().names), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("zufta-sim --help"), std::string::npos) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game's command line: what it asks for, then the built program answering --help, --version
+// and a bad option without a display.
+#include <gtest/gtest.h>
+
+#include <QCommandLineParser>
+#include <string>
+
+#include "game_entry.h"
+#include "main_window.h"
+#include "run_program.h"
+
+namespace zufta::window {
+namespace {
+
+using zufta::testing::LinesOf;
+using zufta::testing::RunProgram;
+
+struct Arguments {
+  const char* name;
+  QStringList arguments;  // after the program's name
+  CommandLineAsk ask;
+};
+
+[[maybe_unused]] void PrintTo(const Arguments& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ReadCommandLineTest : public ::testing::TestWithParam<Arguments> {};
+
+TEST_P(ReadCommandLineTest, Asks) {
+  QCommandLineParser parser;
+  EXPECT_EQ(ReadCommandLine(parser, QStringList{QStringLiteral("zufta")} + GetParam().arguments),
+            GetParam().ask)
+      << parser.errorText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadCommandLineTest,
+    ::testing::Values(
+        Arguments{"Nothing", {}, CommandLineAsk::Play},
+        Arguments{"QtPlatformWithItsValue", {"-platform", "offscreen"}, CommandLineAsk::Play},
+        Arguments{"QtStyleWithEquals", {"-style=fusion"}, CommandLineAsk::Play},
+        Arguments{"QtOptionsWithTwoDashes",
+                  {"--reverse", "--qwindowgeometry", "500x400"},
+                  CommandLineAsk::Play},
+        Arguments{"WordsAreIgnored", {"statistics.reg"}, CommandLineAsk::Play},
+        Arguments{"ShortHelp", {"-h"}, CommandLineAsk::Help},
+        Arguments{"HelpAmongQtOptions", {"-platform", "xcb", "--help"}, CommandLineAsk::Help},
+        Arguments{"LongVersion", {"--version"}, CommandLineAsk::Version},
+        Arguments{"ShortVersion", {"-v"}, CommandLineAsk::Version},
+        Arguments{"UnknownOption", {"--fullscreen"}, CommandLineAsk::Error},
+        Arguments{"QtOptionWithoutItsValue", {"-platform"}, CommandLineAsk::Error},
+        Arguments{"ValueGivenToAFlag", {"--help=yes"}, CommandLineAsk::Error}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The built game with no display to reach: had it made its application object, Qt would have
+// failed to connect and aborted.
+std::string Game(const std::string& args) {
+  return std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + ZUFTA_GAME + " " +
+         args;
+}
+
+TEST(GameCommandLine, HelpListsTheOptionsWithoutADisplay) {
+  for (const char* help : {"--help", "-h"}) {
+    const auto run = RunProgram(Game(help));
+    EXPECT_EQ(run.exit_code, 0) << help << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("--version"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--help"), std::string::npos) << run.out;
+    // Qt's options are passed on to Qt, not offered as the game's own.
+    EXPECT_EQ(run.out.find("platform"), std::string::npos) << run.out;
+  }
+}
+
+TEST(GameCommandLine, VersionIsTheAboutBoxVersion) {
+  const auto run = RunProgram(Game("--version"));
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "zufta " + VersionText.toStdString() + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(GameCommandLine, BadOptionIsOneLineAndExitTwo) {
+  for (const char* args : {"--fullscreen", "-platform"}) {
+    const auto run = RunProgram(Game(args));
+    EXPECT_EQ(run.exit_code, 2) << args << run.err;
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(LinesOf(run.err).size(), 1u) << run.err;
+    EXPECT_EQ(run.err.rfind("zufta: ", 0), 0u) << run.err;
+  }
+}
+
+TEST(GameCommandLine, AnswerThatCannotBeWrittenIsAnError) {
+  const auto run = RunProgram(Game("--version >/dev/full"));
+  EXPECT_EQ(run.exit_code, 1) << run.err;
+  EXPECT_EQ(LinesOf(run.err).size(), 1u) << run.err;
+}
+
+}  // namespace
+}  // namespace zufta::window
