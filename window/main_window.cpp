@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <cstdio>
 
 #include "application.h"
 #include "fonts.h"
@@ -73,8 +75,11 @@ Button* MakeButton(QWidget* parent, const char* caption, std::int32_t left, std:
 
 }  // namespace
 
-TMainWindow::TMainWindow(Platform& platform, store::Registry* registry)
-    : detail::MainWindowRegistration(this), registry_(registry), game_(*this, platform) {
+TMainWindow::TMainWindow(Platform& platform, store::Registry* registry, store::Registry* own)
+    : detail::MainWindowRegistration(this),
+      registry_(registry),
+      own_registry_(own),
+      game_(*this, platform) {
   CreateComponents();
   game_.StartUp([this] { LoadStatistics(); });
 }
@@ -200,15 +205,21 @@ void TMainWindow::CreateMenus() {
 }
 
 void TMainWindow::TCClick(QObject*) {
-  game_.TakeCard();
+  if (!closing_) {
+    game_.TakeCard();
+  }
 }
 
 void TMainWindow::NMClick(QObject*) {
-  game_.PassMove();
+  if (!closing_) {
+    game_.PassMove();
+  }
 }
 
 void TMainWindow::NTClick(QObject*) {
-  game_.NewTour();
+  if (!closing_) {
+    game_.NewTour();
+  }
 }
 
 void TMainWindow::EXClick(QObject*) {
@@ -216,22 +227,105 @@ void TMainWindow::EXClick(QObject*) {
 }
 
 void TMainWindow::AMCClick(QObject* sender) {
+  if (closing_) {
+    return;  // the options are saved already
+  }
   auto* item = static_cast<MenuItem*>(sender);
   item->SetChecked(!item->Checked());
 }
 
 void TMainWindow::N3Click(QObject*) {
+  if (closing_) {
+    return;
+  }
   ShowMessage(QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - ") + VersionText,
               QString::fromUtf8("О программе"), MessageIcon::Question);
 }
 
 void TMainWindow::FormCloseQuery(QObject*, bool&) {
-  SaveStatistics();
+  ReportOnExit(SaveStatistics());
 }
 
 void TMainWindow::OnCloseQuery() {
+  // Input still queued behind the close must not play on in a window nobody sees: every action
+  // goes off, and the handlers look at the flag for what was queued before.
+  closing_ = true;
+  for (QAction* item : {static_cast<QAction*>(TCM), static_cast<QAction*>(NMM),
+                        static_cast<QAction*>(NTM), static_cast<QAction*>(EX),
+                        static_cast<QAction*>(N3)}) {
+    item->setEnabled(false);
+  }
+  for (QWidget* button : {static_cast<QWidget*>(TC), static_cast<QWidget*>(NM),
+                          static_cast<QWidget*>(NT)}) {
+    button->setEnabled(false);
+  }
   bool can_close = true;
   FormCloseQuery(this, can_close);
+}
+
+namespace {
+
+QString CauseText(store::Failure cause) {
+  switch (cause) {
+    case store::Failure::kNoRights:
+      return QCoreApplication::translate("TMainWindow", "нет прав на запись в общую папку");
+    case store::Failure::kDiskFull:
+      return QCoreApplication::translate("TMainWindow", "диск заполнен");
+    case store::Failure::kLockHeld:
+      return QCoreApplication::translate("TMainWindow", "файл занят другой копией игры");
+    case store::Failure::kNone:
+    case store::Failure::kOther:
+      break;
+  }
+  return QCoreApplication::translate("TMainWindow", "ошибка записи");
+}
+
+const char* CauseLine(store::Failure cause) {
+  switch (cause) {
+    case store::Failure::kNoRights:
+      return "no permission to write the shared folder";
+    case store::Failure::kDiskFull:
+      return "the disk is full";
+    case store::Failure::kLockHeld:
+      return "the file is held by another copy of the game";
+    case store::Failure::kNone:
+    case store::Failure::kOther:
+      break;
+  }
+  return "write error";
+}
+
+}  // namespace
+
+void TMainWindow::Checkpoint() {
+  if (closing_ || registry_ == nullptr) {
+    return;
+  }
+  const store::SaveResult result = SaveStatistics();
+  if (!result.Saved()) {
+    InfoBar->ShowNotice(QCoreApplication::translate("TMainWindow", "Статистика не сохранена: ") +
+                        CauseText(result.shared));
+  } else if (result.own && !told_own_only_) {
+    told_own_only_ = true;
+    InfoBar->ShowNotice(
+        QCoreApplication::translate("TMainWindow", "Статистика сохранена только для вас: ") +
+        CauseText(result.shared));
+  }
+}
+
+void TMainWindow::SaveAtExit() {
+  if (!closing_ && registry_ != nullptr) {
+    closing_ = true;
+    ReportOnExit(SaveStatistics());
+  }
+}
+
+void TMainWindow::ReportOnExit(const store::SaveResult& result) {
+  if (result.shared == store::Failure::kNone) {
+    return;
+  }
+  std::fprintf(stderr, "zufta: statistics %s: %s\n",
+               result.own ? "saved for this user only" : "not saved", CauseLine(result.shared));
 }
 
 void TMainWindow::LoadStatistics() {
@@ -239,7 +333,7 @@ void TMainWindow::LoadStatistics() {
     return;
   }
   store::StoredOptions options{AMC->Checked(), ATC->Checked(), SM->Checked()};
-  if (!store::LoadStatistics(*registry_, game_.State(), options)) {
+  if (!store::LoadStatistics(*registry_, own_registry_, game_.State(), options)) {
     return;
   }
   AMC->SetChecked(options.amc);
@@ -248,14 +342,18 @@ void TMainWindow::LoadStatistics() {
   UpdateLabels(game_.State());
 }
 
-void TMainWindow::SaveStatistics() {
-  if (registry_ != nullptr) {
-    store::SaveStatistics(*registry_, game_.State(),
-                          {AMC->Checked(), ATC->Checked(), SM->Checked()});
+store::SaveResult TMainWindow::SaveStatistics() {
+  if (registry_ == nullptr) {
+    return {};
   }
+  return store::SaveStatistics(*registry_, own_registry_, game_.State(),
+                               {AMC->Checked(), ATC->Checked(), SM->Checked()});
 }
 
 void TMainWindow::EnableAction(UserAction action, bool on) {
+  if (closing_ && on) {
+    return;  // a tour that plays on behind a close (its outcome box was up) offers nothing
+  }
   switch (action) {
     case UserAction::Take:
       TC->setEnabled(on);
@@ -268,6 +366,11 @@ void TMainWindow::EnableAction(UserAction action, bool on) {
     case UserAction::NextTour:
       NT->setEnabled(on);
       NTM->SetEnabled(on);
+      if (on) {
+        // The next tour is offered only once the outcome has been counted: the moment when a
+        // kill would otherwise lose a decided tour.
+        Checkpoint();
+      }
       break;
   }
 }

@@ -12,6 +12,7 @@
 
 namespace zufta::store {
 class Registry;
+struct SaveResult;
 }
 
 namespace zufta::window {
@@ -44,8 +45,10 @@ struct MainWindowRegistration {
 
 class TMainWindow : private detail::MainWindowRegistration, public Form, public GameView {
  public:
-  // Without a registry nothing is loaded or saved, as when the store cannot be reached.
-  explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr);
+  // Without a registry nothing is loaded or saved, as when the store cannot be reached. `own`
+  // is the player's own store, which takes the saves that `registry` refuses.
+  explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr,
+                       store::Registry* own = nullptr);
   ~TMainWindow() override;
 
   // --- components, in the window description's order ---
@@ -118,6 +121,16 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   [[nodiscard]] Game& Engine() { return game_; }
   [[nodiscard]] const Game& Engine() const { return game_; }
 
+  // --- saving outside the close ---
+  // Saves as a close would at this moment, and says in the status bar when the save failed or
+  // went to the player's own file only: after each decided tour, and when the session ends.
+  void Checkpoint();
+  // The save of a process that ends without a close (the display went away); says on stderr
+  // when it failed. Nothing after a close, which has saved already.
+  void SaveAtExit();
+  // True from the moment a close has been accepted: the window takes no more input.
+  [[nodiscard]] bool Closing() const { return closing_; }
+
  protected:
   void OnResize() override { FormResize(this); }
   void OnShow() override { FormShow(this); }
@@ -127,14 +140,19 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void CreateComponents();
   void CreateMenus();
   void LoadStatistics();
-  void SaveStatistics();
+  [[nodiscard]] store::SaveResult SaveStatistics();
+  // One line to stderr when a save at the end of the run did not reach the machine-wide key.
+  static void ReportOnExit(const store::SaveResult& result);
   // Keeps the names that screen readers announce in step with the table and the numbers.
   void DescribeForReaders();
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
   store::Registry* registry_;
+  store::Registry* own_registry_;
   Game game_;
+  bool closing_ = false;
+  bool told_own_only_ = false;  // the status bar said once that saves go to the player alone
 };
 
 }  // namespace zufta::window
