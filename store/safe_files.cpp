@@ -209,7 +209,7 @@ UniqueFd OpenFolder(int dir, const std::string& name, bool create, mode_t mode) 
   }
   if (errno == ELOOP || errno == ENOTDIR) {
     // A link or a file in place of the folder: it goes aside and the folder is made anew.
-    if (!KeepAside(dir, name)) {
+    if (!KeepAside(dir, name, true)) {
       return UniqueFd();
     }
   } else if (errno != ENOENT) {
@@ -296,7 +296,7 @@ UniqueFd LockFile(int dir, const std::string& name, std::chrono::milliseconds ti
       continue;  // gone in between: try to create it again
     }
     if (!S_ISREG(info.st_mode)) {
-      if (!KeepAside(dir, name)) {
+      if (!KeepAside(dir, name, true)) {
         return UniqueFd();
       }
       continue;
@@ -335,11 +335,12 @@ bool ReplaceFile(int dir, const std::string& name, std::string_view bytes, mode_
   return fsync(dir) == 0;
 }
 
-bool KeepAside(int dir, const std::string& name) {
+bool KeepAside(int dir, const std::string& name, bool free_the_name) {
   struct stat info {};
   if (fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT;
   }
+  const bool second_name = S_ISREG(info.st_mode) && !free_the_name;
   // Another writer may take a freed name between the look and the move: look again.
   for (int attempt = 0; attempt < kKeptAside; ++attempt) {
     const std::string aside = FreeAsideName(dir, name);
@@ -349,8 +350,8 @@ bool KeepAside(int dir, const std::string& name) {
     }
     // A second link keeps an old file at its name until the new one replaces it in one step;
     // what is not a regular file, or cannot be linked (a file of another user), is renamed.
-    if ((S_ISREG(info.st_mode) && linkat(dir, name.c_str(), dir, aside.c_str(), 0) == 0) ||
-        ((!S_ISREG(info.st_mode) || errno != EEXIST) &&
+    if ((second_name && linkat(dir, name.c_str(), dir, aside.c_str(), 0) == 0) ||
+        ((!second_name || errno != EEXIST) &&
          renameat2(dir, name.c_str(), dir, aside.c_str(), RENAME_NOREPLACE) == 0)) {
       return fsync(dir) == 0;
     }
