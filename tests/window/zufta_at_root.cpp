@@ -1,10 +1,11 @@
 // The game as a player gets it, for tests and screenshots: the store lives under ROOT instead of
 // the machine-wide folder (the player's own store stays in $XDG_DATA_HOME), and with SEED the
 // clock that seeds the cards stands still there. With TOURS the program plays that many tours
-// by itself, the messages off and without the pauses, and prints "decided N" after the N-th
-// tour's outcome has been counted. It prints "ready" once the window is up and takes signals.
-// Usage: zufta-at-root ROOT [SEED [TOURS]]
-#include <QCoreApplication>
+// by itself, without the pauses, and prints "decided TOURS WINS LOSSES" once each outcome has
+// been counted; the messages are switched off unless TOURS ends in "m", and then it prints "box"
+// while an outcome box is up. It prints "ready" once the window is up and takes signals.
+// Usage: zufta-at-root ROOT [SEED [TOURS[m]]]
+#include <QApplication>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@ class StoppedClock final : public zufta::Platform {
 };
 
 int tours_to_play = 0;
+bool with_messages = false;
 
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -42,7 +44,7 @@ void Say(const std::string& line) {
 
 void PlayTours() {
   using zufta::window::MainWindow;
-  if (MainWindow->SM->Checked()) {
+  if (MainWindow->SM->Checked() != with_messages) {
     MainWindow->SM->trigger();
   }
   for (int tour = 1; tour <= tours_to_play; ++tour) {
@@ -53,11 +55,23 @@ void PlayTours() {
     if (MainWindow->NM->isEnabled()) {  // not passed by itself at 21
       MainWindow->NM->click();
     }
-    Say("decided " + std::to_string(MainWindow->Engine().State().ToursCount));
+    const zufta::GameState& state = MainWindow->Engine().State();
+    Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) +
+        ' ' + std::to_string(state.ComputerWinsCount));
   }
 }
 
 void WhenTheLoopRuns() {
+  if (with_messages) {
+    auto* watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, [watch] {
+      if (QApplication::activeModalWidget() != nullptr) {
+        Say("box");
+        watch->stop();
+      }
+    });
+    watch->start(10);
+  }
   QTimer::singleShot(0, [] {
     if (tours_to_play > 0) {
       PlayTours();
@@ -75,6 +89,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   tours_to_play = argc == 4 ? std::atoi(argv[3]) : 0;
+  with_messages = argc == 4 && std::string(argv[3]).ends_with('m');
   zufta::store::FileRegistry registry(QString::fromLocal8Bit(argv[1]));
   zufta::store::FileRegistry own(zufta::store::OwnStoreRoot(),
                                  zufta::store::FileRegistry::kLockWait,
