@@ -1,5 +1,7 @@
 #include "file_registry.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -7,8 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "reg_file.h"
 #include "safe_files.h"

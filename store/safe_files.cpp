@@ -111,8 +111,8 @@ UniqueFd CreateTemporary(int dir, const std::string& name, mode_t mode, std::str
     for (int digit = 0; digit < 8; ++digit) {
       temporary += kHex[(random >> (4 * digit)) & 0xF];
     }
-    UniqueFd fd(openat(dir, temporary.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    UniqueFd fd(
+        openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd.valid() || errno != EEXIST) {
       return fd;
     }

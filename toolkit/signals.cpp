@@ -6,8 +6,8 @@
 
 #include <QPointer>
 #include <QSocketNotifier>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 
 namespace zufta::toolkit {
 namespace {

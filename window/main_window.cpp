@@ -250,13 +250,13 @@ void TMainWindow::OnCloseQuery() {
   // Input still queued behind the close must not play on in a window nobody sees: every action
   // goes off, and the handlers look at the flag for what was queued before.
   closing_ = true;
-  for (QAction* item : {static_cast<QAction*>(TCM), static_cast<QAction*>(NMM),
-                        static_cast<QAction*>(NTM), static_cast<QAction*>(EX),
-                        static_cast<QAction*>(N3)}) {
+  for (QAction* item :
+       {static_cast<QAction*>(TCM), static_cast<QAction*>(NMM), static_cast<QAction*>(NTM),
+        static_cast<QAction*>(EX), static_cast<QAction*>(N3)}) {
     item->setEnabled(false);
   }
-  for (QWidget* button : {static_cast<QWidget*>(TC), static_cast<QWidget*>(NM),
-                          static_cast<QWidget*>(NT)}) {
+  for (QWidget* button :
+       {static_cast<QWidget*>(TC), static_cast<QWidget*>(NM), static_cast<QWidget*>(NT)}) {
     button->setEnabled(false);
   }
   bool can_close = true;

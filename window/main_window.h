@@ -13,7 +13,7 @@
 namespace zufta::store {
 class Registry;
 struct SaveResult;
-}
+}  // namespace zufta::store
 
 namespace zufta::window {
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the built project into a temporary DESTDIR and checks the tree a desktop expects:
 # the two programs, a valid desktop entry and AppStream file, the icon at every hicolor size
-# (really that size), and the statistics folder.
-# Usage: install_test.sh BUILD_DIR
+# (really that size), and the statistics folder where the build was configured to keep it.
+# Usage: install_test.sh BUILD_DIR STORE_ROOT
 set -euo pipefail
 build=$1
+store_root=$2
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
@@ -26,6 +27,6 @@ for size in 16 32 48 64 128 256; do
   icon=$dest/usr/share/icons/hicolor/${size}x${size}/apps/zufta.png
   file "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon is not $size x $size"
 done
-[ -d "$dest/var/games/zufta" ] || fail "var/games/zufta is missing"
+[ -d "$dest$store_root" ] || fail "${store_root#/} is missing"
 [ -z "$(find "$dest" -name 'zufta-at-root' -o -name '*_tests')" ] || fail "test programs installed"
 echo "PASS: the installed tree"

@@ -270,8 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EntryCase{"LinkToAValidKey",
                   [](const TempRoot& r) { fs::create_symlink(Victim(r), r.KeyFile()); }},
-        EntryCase{"DanglingLink",
-                  [](const TempRoot& r) { fs::create_symlink(r.Root() / "dangling", r.KeyFile()); }},
+        EntryCase{
+            "DanglingLink",
+            [](const TempRoot& r) { fs::create_symlink(r.Root() / "dangling", r.KeyFile()); }},
         EntryCase{"Garbage", [](const TempRoot& r) { WriteBytes(r.KeyFile(), Garbage()); }},
         EntryCase{"EmptyFile", [](const TempRoot& r) { WriteBytes(r.KeyFile(), ""); }},
         EntryCase{
@@ -397,10 +398,9 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const fs::path& w, const fs::path& v) {
                       fs::create_symlink(v.string() + ".missing", w);
                     }},
-        PlantedCase{"PipeAtTheLock", ".lock",
-                    [](const fs::path& w, const fs::path&) {
-                      ASSERT_EQ(mkfifo(w.c_str(), 0664), 0);
-                    }},
+        PlantedCase{
+            "PipeAtTheLock", ".lock",
+            [](const fs::path& w, const fs::path&) { ASSERT_EQ(mkfifo(w.c_str(), 0664), 0); }},
         PlantedCase{"FolderAtTheLock", ".lock",
                     [](const fs::path& w, const fs::path&) {
                       fs::create_directory(w);

@@ -85,6 +85,12 @@ class Game {
     if (!options.display.empty()) {
       env.push_back("DISPLAY=" + options.display);
     }
+    // The sanitizer build's settings reach the game too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) {
+        env.push_back(std::string(name) + '=' + value);
+      }
+    }
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], STDOUT_FILENO);
@@ -378,8 +384,8 @@ TEST_F(GameProcess, LostDisplaySavesOnTheWayOut) {
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, STDERR_FILENO);
     const std::string displayfd = std::to_string(fd[1]);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0",
-          "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1024x768x24",
+          "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fd[1]);

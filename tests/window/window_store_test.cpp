@@ -59,9 +59,9 @@ void PlayATour(TMainWindow& w) {
 void PostClick(QWidget* widget) {
   const QPointF at = QRectF(widget->rect()).center();
   for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-    QCoreApplication::postEvent(widget, new QMouseEvent(type, at, widget->mapToGlobal(at),
-                                                        Qt::LeftButton, Qt::LeftButton,
-                                                        Qt::NoModifier));
+    QCoreApplication::postEvent(
+        widget, new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier));
   }
 }
 
@@ -219,8 +219,8 @@ void WindowStoreTest::ownFileTakesTheSaveAndTheBarSaysSoOnce() {
   QTemporaryDir home;
   FileRegistry own(home.filePath(QStringLiteral("zufta")), FileRegistry::kLockWait,
                    FileRegistry::Kind::kOwn);
-  const std::filesystem::path own_file = home.filePath(QStringLiteral("zufta/Statistic.reg"))
-                                             .toStdString();
+  const std::filesystem::path own_file =
+      home.filePath(QStringLiteral("zufta/Statistic.reg")).toStdString();
   {
     zufta::testing::Shown<> s(&held.impatient, &own);
     TMainWindow& w = *s.window;
