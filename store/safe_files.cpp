@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -42,11 +43,24 @@ bool ChangedBefore(const struct stat& a, const struct stat& b) {
                                               : a.st_ctim.tv_nsec < b.st_ctim.tv_nsec;
 }
 
-// The first free name aside; when none is free, the oldest that can be removed is removed.
-// Empty when every one of them is a folder that cannot be removed.
+std::string RandomSuffix(int attempt) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint32_t bits = 0;
+  if (getrandom(&bits, sizeof bits, 0) != sizeof bits) {
+    bits = static_cast<std::uint32_t>(getpid()) * 2654435761U +
+           static_cast<std::uint32_t>(attempt) + static_cast<std::uint32_t>(clock());
+  }
+  std::string suffix;
+  for (int digit = 0; digit < 8; ++digit) {
+    suffix += kHex[(bits >> (4 * digit)) & 0xF];
+  }
+  return suffix;
+}
+
+// The first free name aside; when none is free, the oldest that can be removed gives way. When
+// none can (folders with something in them), a name of its own outside the rotation.
 std::string FreeAsideName(int dir, const std::string& name) {
-  int oldest = -1;
-  struct stat oldest_info {};
+  std::vector<std::pair<struct stat, int>> taken;
   for (int n = 0; n < kKeptAside; ++n) {
     struct stat info {};
     if (fstatat(dir, AsideName(name, n).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -55,21 +69,18 @@ std::string FreeAsideName(int dir, const std::string& name) {
       }
       continue;
     }
-    const bool removable = !S_ISDIR(info.st_mode) || info.st_nlink <= 2;
-    if (removable && (oldest < 0 || ChangedBefore(info, oldest_info))) {
-      oldest = n;
-      oldest_info = info;
+    taken.emplace_back(info, n);
+  }
+  std::sort(taken.begin(), taken.end(),
+            [](const auto& a, const auto& b) { return ChangedBefore(a.first, b.first); });
+  for (const auto& [info, n] : taken) {
+    const std::string oldest = AsideName(name, n);
+    const int flags = S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0;
+    if (unlinkat(dir, oldest.c_str(), flags) == 0 || errno == ENOENT) {
+      return oldest;
     }
   }
-  if (oldest < 0) {
-    return {};
-  }
-  const std::string victim = AsideName(name, oldest);
-  const int flags = S_ISDIR(oldest_info.st_mode) ? AT_REMOVEDIR : 0;
-  if (unlinkat(dir, victim.c_str(), flags) != 0 && errno != ENOENT) {
-    return {};
-  }
-  return victim;
+  return name + ".bad." + RandomSuffix(0);
 }
 
 // Removes the temporaries that dead writers left beside `name`; folders are left where they
@@ -100,17 +111,8 @@ void ClearStrayTemporaries(int dir, const std::string& name) {
 
 // A temporary beside `name` that no other writer, live or dead, has used.
 UniqueFd CreateTemporary(int dir, const std::string& name, mode_t mode, std::string& temporary) {
-  static constexpr char kHex[] = "0123456789abcdef";
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::uint32_t random = 0;
-    if (getrandom(&random, sizeof random, 0) != sizeof random) {
-      random = static_cast<std::uint32_t>(getpid()) * 2654435761U +
-               static_cast<std::uint32_t>(attempt) + static_cast<std::uint32_t>(clock());
-    }
-    temporary = name + ".new.";
-    for (int digit = 0; digit < 8; ++digit) {
-      temporary += kHex[(random >> (4 * digit)) & 0xF];
-    }
+    temporary = name + ".new." + RandomSuffix(attempt);
     UniqueFd fd(
         openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd.valid() || errno != EEXIST) {
@@ -344,10 +346,6 @@ bool KeepAside(int dir, const std::string& name, bool free_the_name) {
   // Another writer may take a freed name between the look and the move: look again.
   for (int attempt = 0; attempt < kKeptAside; ++attempt) {
     const std::string aside = FreeAsideName(dir, name);
-    if (aside.empty()) {
-      errno = EEXIST;
-      return false;
-    }
     // A second link keeps an old file at its name until the new one replaces it in one step;
     // what is not a regular file, or cannot be linked (a file of another user), is renamed.
     if ((second_name && linkat(dir, name.c_str(), dir, aside.c_str(), 0) == 0) ||

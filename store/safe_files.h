@@ -93,9 +93,10 @@ enum class ReadResult {
                                mode_t mode = kFileMode);
 
 // Keeps what stands at `name` under the first free of "<name>.bad", "<name>.bad.1" ... up to
-// kKeptAside names; when all are taken the oldest of them gives way. A regular file gets a
-// second name and stays at `name` until ReplaceFile replaces it; anything else (a link, a pipe,
-// a folder), or anything at all with `free_the_name`, is renamed away, never followed.
+// kKeptAside names; when all are taken the oldest of them that can be removed gives way (a
+// folder with something in it cannot, and when none can, a name of its own is taken). A regular
+// file gets a second name and stays at `name` until ReplaceFile replaces it; anything else (a link,
+// a pipe, a folder), or anything at all with `free_the_name`, is renamed away, never followed.
 [[nodiscard]] bool KeepAside(int dir, const std::string& name, bool free_the_name = false);
 
 }  // namespace zufta::store

@@ -482,6 +482,27 @@ TEST(FileRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOn) {
   EXPECT_EQ(tours, 4);
 }
 
+TEST(FileRegistry, FoldersThatCannotGiveWayAtEveryNameAsideStopNoSave) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  root.PutKeyFile("garbage");
+  for (int n = 0; n < kKeptAside; ++n) {
+    const fs::path folder = root.Beside(n == 0 ? std::string(".bad") : ".bad." + std::to_string(n));
+    fs::create_directory(folder);
+    WriteBytes(folder / "inside", "x");
+  }
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(StoredTours(root.KeyFile()), 4U);
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(root.KeyFolder())) {
+    if (entry.is_regular_file() && ReadBytes(entry.path()) == "garbage") {
+      ++kept;
+      EXPECT_TRUE(entry.path().filename().string().starts_with("Statistic.reg.bad."));
+    }
+  }
+  EXPECT_EQ(kept, 1) << "the unreadable file is still kept, under a name of its own";
+}
+
 // --- The player's own file behind the machine-wide key
 
 struct TwoStores {
