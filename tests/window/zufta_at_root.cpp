@@ -1,5 +1,6 @@
 // The game as a player gets it, for tests and screenshots: the store lives under ROOT instead of
-// the machine-wide folder (the player's own store stays in $XDG_DATA_HOME), and with SEED the
+// the machine-wide folder, and the player's own store in $XDG_DATA_HOME/zufta only when
+// XDG_DATA_HOME is set (else under ROOT, so a test never touches the real home). With SEED the
 // clock that seeds the cards stands still there. With TOURS the program plays that many tours
 // by itself, without the pauses, and prints "decided TOURS WINS LOSSES" once each outcome has
 // been counted; the messages are switched off unless TOURS ends in "m", and then it prints "box"
@@ -91,8 +92,10 @@ int main(int argc, char** argv) {
   tours_to_play = argc == 4 ? std::atoi(argv[3]) : 0;
   with_messages = argc == 4 && std::string(argv[3]).ends_with('m');
   zufta::store::FileRegistry registry(QString::fromLocal8Bit(argv[1]));
-  zufta::store::FileRegistry own(zufta::store::OwnStoreRoot(),
-                                 zufta::store::FileRegistry::kLockWait,
+  const QString own_root = qEnvironmentVariableIsSet("XDG_DATA_HOME")
+                               ? zufta::store::OwnStoreRoot()
+                               : QString::fromLocal8Bit(argv[1]) + QStringLiteral("/own/zufta");
+  zufta::store::FileRegistry own(own_root, zufta::store::FileRegistry::kLockWait,
                                  zufta::store::FileRegistry::Kind::kOwn);
   zufta::window::SystemPlatform system;
   StoppedClock stopped(argc >= 3 ? std::strtoll(argv[2], nullptr, 10) : 0, tours_to_play == 0);
