@@ -62,6 +62,8 @@ struct RunOptions {
   std::string platform = "offscreen";
   std::string display;
   bool as_nobody = false;
+  // Off for a run that ends inside the event loop, where nothing is freed by design.
+  bool leak_check = true;
 };
 
 // A run of the game: the store under `root`, the player's own under `data`. Its standard output
@@ -89,6 +91,9 @@ class Game {
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) {
         env.push_back(std::string(name) + '=' + value);
+        if (!options.leak_check && std::string_view(name) == "ASAN_OPTIONS") {
+          env.back() += ":detect_leaks=0";
+        }
       }
     }
     pid_ = fork();
@@ -408,6 +413,7 @@ TEST_F(GameProcess, LostDisplaySavesOnTheWayOut) {
   }
   RunOptions options;
   options.platform = "xcb";
+  options.leak_check = false;
   options.display = ":" + number.substr(0, number.size() - 1);
   Game game(root, data, {}, options);
   const bool shown = game.WaitFor("ready").has_value();
