@@ -249,16 +249,12 @@ void TMainWindow::FormCloseQuery(QObject*, bool&) {
 void TMainWindow::OnCloseQuery() {
   // Input still queued behind the close must not play on in a window nobody sees: every action
   // goes off, and the handlers look at the flag for what was queued before.
+  for (const UserAction action : {UserAction::Take, UserAction::Pass, UserAction::NextTour}) {
+    EnableAction(action, false);
+  }
+  EX->SetEnabled(false);
+  N3->SetEnabled(false);
   closing_ = true;
-  for (QAction* item :
-       {static_cast<QAction*>(TCM), static_cast<QAction*>(NMM), static_cast<QAction*>(NTM),
-        static_cast<QAction*>(EX), static_cast<QAction*>(N3)}) {
-    item->setEnabled(false);
-  }
-  for (QWidget* button :
-       {static_cast<QWidget*>(TC), static_cast<QWidget*>(NM), static_cast<QWidget*>(NT)}) {
-    button->setEnabled(false);
-  }
   bool can_close = true;
   FormCloseQuery(this, can_close);
 }
@@ -303,13 +299,13 @@ void TMainWindow::Checkpoint() {
   }
   const store::SaveResult result = SaveStatistics();
   if (!result.Saved()) {
-    InfoBar->ShowNotice(QCoreApplication::translate("TMainWindow", "Статистика не сохранена: ") +
-                        CauseText(result.shared));
+    InfoBar->ShowNotice(QCoreApplication::translate("TMainWindow", "Статистика не сохранена: %1")
+                            .arg(CauseText(result.shared)));
   } else if (result.own && !told_own_only_) {
     told_own_only_ = true;
     InfoBar->ShowNotice(
-        QCoreApplication::translate("TMainWindow", "Статистика сохранена только для вас: ") +
-        CauseText(result.shared));
+        QCoreApplication::translate("TMainWindow", "Статистика сохранена только для вас: %1")
+            .arg(CauseText(result.shared)));
   }
 }
 
