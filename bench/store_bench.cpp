@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 
@@ -65,6 +66,32 @@ void BM_SaveStatistics(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveStatistics)->UseRealTime();
+
+// The save after every decided tour: the shared key, then a look for the player's own file to
+// remove; or, when the shared key refuses (a root inside a regular file here), the own file.
+void BM_Checkpoint(benchmark::State& state, bool shared_refuses) {
+  QTemporaryDir dir;
+  QFile blocker(dir.filePath(QStringLiteral("plain-file")));
+  if (!blocker.open(QIODevice::WriteOnly)) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  blocker.close();
+  FileRegistry shared(shared_refuses ? dir.filePath(QStringLiteral("plain-file/root"))
+                                     : dir.path());
+  FileRegistry own(dir.filePath(QStringLiteral("own/zufta")), FileRegistry::kLockWait,
+                   FileRegistry::Kind::kOwn);
+  zufta::GameState game;
+  for (auto _ : state) {
+    game.ToursCount = zufta::AddWrapping(game.ToursCount, 1);
+    if (!SaveStatistics(shared, &own, game, StoredOptions{}).Saved()) {
+      state.SkipWithError("the save failed");
+      return;
+    }
+  }
+}
+BENCHMARK_CAPTURE(BM_Checkpoint, shared_key, false)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Checkpoint, own_file, true)->UseRealTime();
 
 void BM_LoadStatistics(benchmark::State& state) {
   QTemporaryDir root;

@@ -1,6 +1,10 @@
 #include "file_registry.h"
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,18 +34,44 @@ std::vector<std::string> SplitKeyPath(std::string_view path) {
   }
 }
 
+Failure FailureOf(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return Failure::kNoRights;
+    case ENOSPC:
+    case EDQUOT:
+      return Failure::kDiskFull;
+    case EWOULDBLOCK:
+      return Failure::kLockHeld;
+    default:
+      return Failure::kOther;
+  }
+}
+
 struct KeyLocation {
   UniqueFd folder;  // the folder of the key's last level
   std::string file_name;
 };
 
-std::optional<KeyLocation> Locate(const QString& root, std::string_view path, bool create) {
+std::optional<KeyLocation> Locate(const QString& root, std::string_view path, bool create,
+                                  FileRegistry::Kind kind) {
   const std::vector<std::string> levels = SplitKeyPath(path);
   if (levels.empty()) {
     return std::nullopt;
   }
+  const bool own = kind == FileRegistry::Kind::kOwn;
+  if (own && create && !QDir(root).exists()) {
+    // The player's own folders, links and all; made private like XDG_DATA_HOME itself.
+    if (!QDir().mkpath(root)) {
+      errno = EACCES;
+      return std::nullopt;
+    }
+    (void)QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
   UniqueFd folder = OpenRootFolder(QFile::encodeName(root).toStdString());
-  for (std::size_t i = 0; folder.valid() && i + 1 < levels.size(); ++i) {
+  for (std::size_t i = 0; !own && folder.valid() && i + 1 < levels.size(); ++i) {
     folder = OpenFolder(folder.get(), levels[i], create);
   }
   if (!folder.valid()) {
@@ -58,11 +88,13 @@ class FileKey final : public Key {
   // Opened for writing, with the lock held. `keep_aside`: what stands at the file's name could
   // not be read and is to be kept under another name before the first write replaces it.
   FileKey(KeyLocation location, UniqueFd lock, RegFile file, std::string key_path, bool exists,
-          bool keep_aside)
+          bool keep_aside, mode_t mode, Failure& failure)
       : file_(std::move(file)),
         location_(std::move(location)),
         lock_(std::move(lock)),
         key_path_(std::move(key_path)),
+        mode_(mode),
+        failure_(&failure),
         writable_(true),
         keep_aside_(keep_aside),
         // A created key exists from then on, values or not, as a key of the registry does.
@@ -98,6 +130,14 @@ class FileKey final : public Key {
 
  private:
   bool Commit() {
+    if (Write()) {
+      return true;
+    }
+    *failure_ = FailureOf(errno);
+    return false;
+  }
+
+  bool Write() {
     dirty_ = false;
     std::string bytes = SerializeRegFile(file_, key_path_);
     if (bytes.size() > kMaxRegFileSize) {
@@ -118,13 +158,15 @@ class FileKey final : public Key {
       }
       keep_aside_ = false;
     }
-    return ReplaceFile(location_.folder.get(), location_.file_name, bytes);
+    return ReplaceFile(location_.folder.get(), location_.file_name, bytes, mode_);
   }
 
   RegFile file_;
   KeyLocation location_;
   UniqueFd lock_;
   std::string key_path_;
+  mode_t mode_ = kFileMode;
+  Failure* failure_ = nullptr;  // the registry's, which outlives its keys
   std::vector<std::string> set_names_;
   bool writable_ = false;
   bool keep_aside_ = false;
@@ -133,16 +175,22 @@ class FileKey final : public Key {
 
 }  // namespace
 
-FileRegistry::FileRegistry(QString root, std::chrono::milliseconds lock_wait)
-    : root_(std::move(root)), lock_wait_(lock_wait) {}
+FileRegistry::FileRegistry(QString root, std::chrono::milliseconds lock_wait, Kind kind)
+    : root_(std::move(root)), lock_wait_(lock_wait), kind_(kind) {}
 
 std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
-  std::optional<KeyLocation> location = Locate(root_, path, true);
+  const Modes& modes = kind_ == Kind::kOwn ? kPrivateModes : kSharedModes;
+  last_failure_ = Failure::kNone;
+  errno = EINVAL;  // a path that cannot name a key
+  std::optional<KeyLocation> location = Locate(root_, path, true, kind_);
   if (!location) {
+    last_failure_ = FailureOf(errno);
     return nullptr;
   }
-  UniqueFd lock = LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_);
+  UniqueFd lock =
+      LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_, modes.lock);
   if (!lock.valid()) {
+    last_failure_ = FailureOf(errno);
     return nullptr;
   }
   std::string bytes;
@@ -150,11 +198,10 @@ std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
   bool exists = true;
   bool keep_aside = false;
   switch (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes)) {
-    case ReadResult::kLink:
-      return nullptr;
     case ReadResult::kMissing:
       exists = false;
       break;
+    case ReadResult::kLink:  // planted: never followed, moved aside like an unreadable file
     case ReadResult::kRefused:
       keep_aside = true;
       break;
@@ -167,11 +214,12 @@ std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
       break;
   }
   return std::make_unique<FileKey>(std::move(*location), std::move(lock), std::move(file),
-                                   std::string(path), exists, keep_aside);
+                                   std::string(path), exists, keep_aside, modes.file,
+                                   last_failure_);
 }
 
 std::unique_ptr<Key> FileRegistry::OpenKey(std::string_view path) {
-  const std::optional<KeyLocation> location = Locate(root_, path, false);
+  const std::optional<KeyLocation> location = Locate(root_, path, false, kind_);
   if (!location) {
     return nullptr;
   }
@@ -187,20 +235,46 @@ std::unique_ptr<Key> FileRegistry::OpenKey(std::string_view path) {
   return std::make_unique<FileKey>(std::move(*file));
 }
 
+bool FileRegistry::DeleteKey(std::string_view path) {
+  const std::optional<KeyLocation> location = Locate(root_, path, false, kind_);
+  if (!location) {
+    return errno == ENOENT;
+  }
+  const Modes& modes = kind_ == Kind::kOwn ? kPrivateModes : kSharedModes;
+  const UniqueFd lock =
+      LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_, modes.lock);
+  if (!lock.valid()) {
+    return false;
+  }
+  if (unlinkat(location->folder.get(), location->file_name.c_str(), 0) != 0) {
+    return errno == ENOENT;
+  }
+  return fsync(location->folder.get()) == 0;
+}
+
 QString FileRegistry::KeyFilePath(std::string_view path) const {
   const std::vector<std::string> levels = SplitKeyPath(path);
   if (levels.empty()) {
     return {};
   }
   QString file = root_;
-  for (const std::string& level : levels) {
-    file += QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(level));
+  for (std::size_t i = kind_ == Kind::kOwn ? levels.size() - 1 : 0; i < levels.size(); ++i) {
+    file += QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(levels[i]));
   }
   return file + QStringLiteral(".reg");
 }
 
 QString DefaultStoreRoot() {
   return QString::fromUtf8(ZUFTA_STORE_ROOT);
+}
+
+QString OwnStoreRoot() {
+  // An unset, empty or relative XDG_DATA_HOME is to be ignored.
+  QString data = qEnvironmentVariable("XDG_DATA_HOME");
+  if (!QDir::isAbsolutePath(data)) {
+    data = QDir::homePath() + QStringLiteral("/.local/share");
+  }
+  return data + QStringLiteral("/zufta");
 }
 
 }  // namespace zufta::store

@@ -11,6 +11,11 @@
 // The root is shared by the machine's users, so what lies below it is outside input: no link
 // is followed there, only a regular file of at most kMaxRegFileSize bytes is read, and a file
 // this store cannot read is kept aside, never overwritten.
+//
+// A player's own store (Kind::kOwn) keeps the key's last level alone as a file in its root,
+// private to the player, for a player who may not write the machine-wide one:
+//
+//   $XDG_DATA_HOME/zufta/Statistic.reg
 
 #include <QString>
 #include <chrono>
@@ -27,9 +32,14 @@ class FileRegistry final : public Registry {
   // stopped in the middle of a save cannot keep another from closing.
   static constexpr std::chrono::milliseconds kLockWait{3000};
 
-  // The root must exist; the levels of a key below it are created as needed. CreateKey fails
-  // when another writer holds the key for longer than `lock_wait`.
-  explicit FileRegistry(QString root, std::chrono::milliseconds lock_wait = kLockWait);
+  enum class Kind {
+    kShared,  // the machine-wide root, which must exist; a key's levels are folders below it
+    kOwn,     // one player's root, made when missing; a key is a file of its last level's name
+  };
+
+  // CreateKey fails when another writer holds the key for longer than `lock_wait`.
+  explicit FileRegistry(QString root, std::chrono::milliseconds lock_wait = kLockWait,
+                        Kind kind = Kind::kShared);
 
   // Holds the key's lock until the key is destroyed. The values reach the file at Flush, or at
   // the key's destruction when they were set after the last Flush. A key path with an empty
@@ -37,6 +47,9 @@ class FileRegistry final : public Registry {
   std::unique_ptr<Key> CreateKey(std::string_view path) override;
   // Reads the file once, without a lock: writers replace it whole, never change it in place.
   std::unique_ptr<Key> OpenKey(std::string_view path) override;
+  // Takes the key's lock, so that no save of another copy is cut in two; the lock file stays.
+  bool DeleteKey(std::string_view path) override;
+  [[nodiscard]] Failure LastFailure() const override { return last_failure_; }
 
   // Where the key's file lives; empty for a path that cannot name a key.
   [[nodiscard]] QString KeyFilePath(std::string_view path) const;
@@ -44,9 +57,13 @@ class FileRegistry final : public Registry {
  private:
   QString root_;
   std::chrono::milliseconds lock_wait_;
+  Kind kind_;
+  Failure last_failure_ = Failure::kNone;
 };
 
 // ZUFTA_STORE_ROOT as the build was configured, /var/games/zufta unless set otherwise.
 [[nodiscard]] QString DefaultStoreRoot();
+// The player's own store: "zufta" in $XDG_DATA_HOME, or in ~/.local/share when it is unset.
+[[nodiscard]] QString OwnStoreRoot();
 
 }  // namespace zufta::store

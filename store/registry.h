@@ -11,6 +11,15 @@
 
 namespace zufta::store {
 
+// Why a write to the store failed, in the terms a player can act on.
+enum class Failure : std::uint8_t {
+  kNone,
+  kNoRights,  // the folder or the file may not be written by this user
+  kDiskFull,  // no space or quota left
+  kLockHeld,  // another copy of the game holds the key for longer than the wait
+  kOther,
+};
+
 class Key {
  public:
   virtual ~Key() = default;
@@ -32,6 +41,13 @@ class Registry {
   virtual std::unique_ptr<Key> CreateKey(std::string_view path) = 0;
   // Opens an existing key for reading only; nullptr when it does not exist or cannot be read.
   virtual std::unique_ptr<Key> OpenKey(std::string_view path) = 0;
+  // Removes the key with its values; true when it is gone, or was never there.
+  virtual bool DeleteKey(std::string_view path) {
+    (void)path;
+    return false;
+  }
+  // Why the last CreateKey, or the last Flush of a key it created, failed.
+  [[nodiscard]] virtual Failure LastFailure() const { return Failure::kOther; }
 };
 
 }  // namespace zufta::store

@@ -3,7 +3,11 @@
 // File operations inside a folder that other users can write. Every name is looked up relative
 // to an open folder and never through a symbolic link, so a link planted in the store cannot
 // send a read or a write elsewhere, and nothing that is not a regular file is ever opened for
-// its content.
+// its content. What stands in the way of a save (a link, a pipe, a folder where a file goes) is
+// moved aside rather than followed or given up on, so no one who can write the folder can stop
+// the saves of the others.
+//
+// On failure errno tells why, as the failing call left it.
 
 #include <sys/types.h>
 
@@ -32,20 +36,35 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// What the store creates is shared with the folder's group; the set-group-id bit hands the
+// The modes of what the store creates, whatever the umask.
+struct Modes {
+  mode_t folder;
+  mode_t file;
+  mode_t lock;
+};
+
+// The machine-wide store is shared with the folder's group; the set-group-id bit hands the
 // group on to everything created below. Everyone may read the statistics, but only the group
 // may take the lock, so no one outside it can hold up a save.
-inline constexpr mode_t kFolderMode = 02775;
-inline constexpr mode_t kFileMode = 0664;
-inline constexpr mode_t kLockMode = 0660;
+inline constexpr Modes kSharedModes{02775, 0664, 0660};
+inline constexpr mode_t kFolderMode = kSharedModes.folder;
+inline constexpr mode_t kFileMode = kSharedModes.file;
+inline constexpr mode_t kLockMode = kSharedModes.lock;
+// A player's own store is theirs alone.
+inline constexpr Modes kPrivateModes{0700, 0600, 0600};
+
+// How many unreadable or planted things are kept aside under each name, the newest ones.
+inline constexpr int kKeptAside = 5;
 
 // --- Folders
 
 // Opens the store's root. Links are followed here: the root is the machine's configuration.
 [[nodiscard]] UniqueFd OpenRootFolder(const std::string& path);
 // Opens the folder `name` in `dir`, never through a link. With `create` a missing folder is
-// made with kFolderMode whatever the umask, and its parent synced so that it stays.
-[[nodiscard]] UniqueFd OpenFolder(int dir, const std::string& name, bool create);
+// made with `mode` and its parent synced so that it stays; a link or anything else that is not
+// a folder standing at the name is first moved aside (KeepAside).
+[[nodiscard]] UniqueFd OpenFolder(int dir, const std::string& name, bool create,
+                                  mode_t mode = kFolderMode);
 
 // --- Files
 
@@ -58,20 +77,26 @@ enum class ReadResult {
 [[nodiscard]] ReadResult ReadSmallFile(int dir, const std::string& name, std::size_t cap,
                                        std::string& bytes);
 
-// An exclusive lock on the regular file `name` (created with kLockMode when missing), held as
-// long as the returned descriptor is open; the kernel drops it when the process dies. Waits at
-// most `timeout`; an invalid descriptor when the wait runs out or a link or something other
-// than a regular file stands at the name.
-[[nodiscard]] UniqueFd LockFile(int dir, const std::string& name,
-                                std::chrono::milliseconds timeout);
+// An exclusive lock on the regular file `name` (created with `mode` when missing), held as long
+// as the returned descriptor is open; the kernel drops it when the process dies. A link or
+// something other than a regular file at the name is moved aside first, as no writer can be
+// holding it. Waits at most `timeout`; an invalid descriptor with errno EWOULDBLOCK when the
+// wait runs out.
+[[nodiscard]] UniqueFd LockFile(int dir, const std::string& name, std::chrono::milliseconds timeout,
+                                mode_t mode = kLockMode);
 
-// Writes "<name>.new", syncs it, renames it over `name` and syncs the folder, so that a reader
-// finds the old file or the new one, whole, and a crash leaves at worst a stray "<name>.new".
-// The caller holds the lock that keeps other writers off "<name>.new".
-[[nodiscard]] bool ReplaceFile(int dir, const std::string& name, std::string_view bytes);
+// Writes a temporary file of a name of its own ("<name>.new.XXXXXXXX"), syncs it, renames it
+// over `name` and syncs the folder, so that a reader finds the old file or the new one, whole.
+// A crash leaves at worst a stray temporary; the caller holds the lock, so the strays that it
+// finds are those of dead writers and are cleared.
+[[nodiscard]] bool ReplaceFile(int dir, const std::string& name, std::string_view bytes,
+                               mode_t mode = kFileMode);
 
-// Gives what stands at `name` a second name, "<name>.bad" or "<name>.bad.N" with the first free
-// N, never replacing an earlier one; the entry at `name` stays until ReplaceFile replaces it.
-[[nodiscard]] bool KeepAside(int dir, const std::string& name);
+// Keeps what stands at `name` under the first free of "<name>.bad", "<name>.bad.1" ... up to
+// kKeptAside names; when all are taken the oldest of them that can be removed gives way (a
+// folder with something in it cannot, and when none can, a name of its own is taken). A regular
+// file gets a second name and stays at `name` until ReplaceFile replaces it; anything else (a link,
+// a pipe, a folder), or anything at all with `free_the_name`, is renamed away, never followed.
+[[nodiscard]] bool KeepAside(int dir, const std::string& name, bool free_the_name = false);
 
 }  // namespace zufta::store

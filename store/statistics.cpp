@@ -40,10 +40,10 @@ bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options
   return true;
 }
 
-void SaveStatistics(Registry& registry, const GameState& state, const StoredOptions& options) {
+Failure SaveStatistics(Registry& registry, const GameState& state, const StoredOptions& options) {
   const std::unique_ptr<Key> key = registry.CreateKey(kStatisticKey);
   if (!key) {
-    return;
+    return registry.LastFailure();
   }
   (void)key->SetValue(kToursPlayed, static_cast<std::uint32_t>(state.ToursCount));
   (void)key->SetValue(kYourWins, static_cast<std::uint32_t>(state.PlayerWins));
@@ -52,7 +52,31 @@ void SaveStatistics(Registry& registry, const GameState& state, const StoredOpti
   (void)key->SetValue(kAutoTourChange, options.atc ? 1U : 0U);
   (void)key->SetValue(kShowMessages, options.sm ? 1U : 0U);
   (void)key->SetValue(kShowHints, options.sh ? 1U : 0U);
-  (void)key->Flush();
+  return key->Flush() ? Failure::kNone : registry.LastFailure();
+}
+
+bool LoadStatistics(Registry& shared, Registry* own, GameState& state, StoredOptions& options) {
+  if (own != nullptr && LoadStatistics(*own, state, options)) {
+    return true;
+  }
+  return LoadStatistics(shared, state, options);
+}
+
+SaveResult SaveStatistics(Registry& shared, Registry* own, const GameState& state,
+                          const StoredOptions& options) {
+  SaveResult result;
+  result.shared = SaveStatistics(shared, state, options);
+  if (own == nullptr) {
+    return result;
+  }
+  if (result.shared == Failure::kNone) {
+    // Left in place it would hide the machine-wide key at the next start; should the removal
+    // fail, the next save tries again.
+    (void)own->DeleteKey(kStatisticKey);
+  } else {
+    result.own = SaveStatistics(*own, state, options) == Failure::kNone;
+  }
+  return result;
 }
 
 }  // namespace zufta::store

@@ -43,7 +43,25 @@ struct StoredOptions {
 
 // Creates or opens the key; if that fails nothing is written. Writes the seven values in order,
 // the counters as their bit patterns and the options as exactly 1 or 0, going on past a write
-// that fails, then flushes. Silent on every failure.
-void SaveStatistics(Registry& registry, const GameState& state, const StoredOptions& options);
+// that fails, then flushes. kNone once the values are durable; otherwise why they are not.
+Failure SaveStatistics(Registry& registry, const GameState& state, const StoredOptions& options);
+
+// --- The machine-wide key with the player's own file behind it
+
+// At start the player's own key, when there is one, is read instead of the machine-wide key:
+// it holds what this player saved last, when the machine-wide key would not take it.
+[[nodiscard]] bool LoadStatistics(Registry& shared, Registry* own, GameState& state,
+                                  StoredOptions& options);
+
+struct SaveResult {
+  Failure shared = Failure::kNone;  // why the machine-wide key did not take the save
+  bool own = false;                 // the save went to the player's own key instead
+  [[nodiscard]] bool Saved() const { return shared == Failure::kNone || own; }
+};
+
+// Saves to the machine-wide key; when it fails, to the player's own. Once a machine-wide save is
+// durable, the player's own key goes, so that the next start reads the machine-wide one again.
+SaveResult SaveStatistics(Registry& shared, Registry* own, const GameState& state,
+                          const StoredOptions& options);
 
 }  // namespace zufta::store

@@ -9,8 +9,14 @@
 
 namespace zufta::toolkit {
 
+namespace {
+QPointer<QWidget> main_form;
+}  // namespace
+
 void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) {
-  const QPointer<QWidget> owner = QApplication::activeWindow();
+  // Not the active window: that is nobody once the main window is hidden, and a box without an
+  // owner would outlive it on its own.
+  const QPointer<QWidget> owner = Application::MainForm();
   const QMessageBox::Icon kind = icon == MessageIcon::Question ? QMessageBox::Question
                                  : icon == MessageIcon::Error  ? QMessageBox::Critical
                                                                : QMessageBox::Information;
@@ -37,6 +43,14 @@ QString Application::title_;
 
 void Application::SetTitle(const QString& title) {
   title_ = title;
+}
+
+void Application::SetMainForm(QWidget* form) {
+  main_form = form;
+}
+
+QWidget* Application::MainForm() {
+  return main_form;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

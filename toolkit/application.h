@@ -7,7 +7,8 @@ namespace zufta::toolkit {
 
 enum class MessageIcon { Information, Question, Error };
 
-// Modal, one OK button, owned by the application's main window; returns once dismissed.
+// Modal, one OK button, owned by the application's main window (whichever window has the focus,
+// or none, at that moment); returns once dismissed.
 void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
 
 // The exception display: the exception's text in a message box under the application's title.
@@ -25,6 +26,10 @@ class Application : public QApplication {
   // Qt's display name, which Qt would append to every window's caption.
   static void SetTitle(const QString& title);
   [[nodiscard]] static const QString& Title() { return title_; }
+
+  // The first form created while none is alive; the owner of every message box.
+  static void SetMainForm(QWidget* form);
+  [[nodiscard]] static QWidget* MainForm();
 
  private:
   static QString title_;

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QWindow>
 
+#include "application.h"
+
 namespace zufta::toolkit {
 
 inline constexpr std::int32_t kFrameWidth = 8;
@@ -123,6 +125,9 @@ Form::Form() : QWidget(nullptr), menu_bar_(new QMenuBar(this)), client_(new Clie
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   menu_bar_->setNativeMenuBar(false);
+  if (Application::MainForm() == nullptr) {
+    Application::SetMainForm(this);
+  }
 }
 
 std::int32_t Form::Width() const {
@@ -169,6 +174,9 @@ void Form::showEvent(QShowEvent* event) {
 void Form::closeEvent(QCloseEvent* event) {
   OnCloseQuery();
   event->accept();
+  if (closed_handler_) {
+    closed_handler_();
+  }
 }
 
 }  // namespace zufta::toolkit

@@ -78,6 +78,8 @@ class Form : public QWidget {
   void Refresh() { client_->Refresh(); }
   // Keeps a control at the bottom of the client area, full width, through every resize.
   void SetBottomAligned(QWidget* control) { bottom_aligned_ = control; }
+  // Runs each time a close has been accepted, after the close query.
+  void SetClosedHandler(std::function<void()> handler) { closed_handler_ = std::move(handler); }
 
  protected:
   // Window events, in the old toolkit's terms.
@@ -98,6 +100,7 @@ class Form : public QWidget {
   QMenuBar* menu_bar_;
   ClientArea* client_;
   QWidget* bottom_aligned_ = nullptr;
+  std::function<void()> closed_handler_;
   bool shown_ = false;
 };
 

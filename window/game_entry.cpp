@@ -2,6 +2,7 @@
 
 #include <QStyleFactory>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "language.h"
 #include "main_window.h"
 #include "pictures.h"
+#include "signals.h"
 
 namespace zufta::window {
 
@@ -37,6 +39,14 @@ int Answer(const QString& text) {
   }
   std::fputs("zufta: cannot write to standard output\n", stderr);
   return 1;
+}
+
+// Qt's X plug-in ends the process with exit(1) when the display goes away, from inside the
+// event loop: no close, but the exit handlers still run.
+void SaveWhenTheProcessEnds() {
+  if (MainWindow != nullptr) {
+    MainWindow->SaveAtExit();
+  }
 }
 
 }  // namespace
@@ -73,7 +83,8 @@ CommandLineAsk ReadCommandLine(QCommandLineParser& parser, const QStringList& ar
   return parser.isSet(version) ? CommandLineAsk::Version : CommandLineAsk::Play;
 }
 
-int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform) {
+int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform,
+            store::Registry* own) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) {
     arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -103,7 +114,15 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
   QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.zufta"));
   QGuiApplication::setWindowIcon(pictures::ApplicationIcon());
   try {
-    auto window = std::make_unique<TMainWindow>(platform, registry);
+    auto window = std::make_unique<TMainWindow>(platform, registry, own);
+    TMainWindow* const shown = window.get();
+    // A close is final: once saved, the run ends even when a message box is still up.
+    window->SetClosedHandler([] { QCoreApplication::quit(); });
+    CloseOnTerminationSignals(shown);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, shown,
+                     [shown](QSessionManager&) { shown->Checkpoint(); });
+    static bool exit_handler = std::atexit(SaveWhenTheProcessEnds) == 0;
+    (void)exit_handler;
     window->show();
     QApplication::exec();
   } catch (const std::exception& error) {

@@ -6,5 +6,8 @@
 int main(int argc, char** argv) {
   zufta::window::SystemPlatform platform;
   zufta::store::FileRegistry registry(zufta::store::DefaultStoreRoot());
-  return zufta::window::RunGame(argc, argv, &registry, platform);
+  zufta::store::FileRegistry own(zufta::store::OwnStoreRoot(),
+                                 zufta::store::FileRegistry::kLockWait,
+                                 zufta::store::FileRegistry::Kind::kOwn);
+  return zufta::window::RunGame(argc, argv, &registry, platform, &own);
 }

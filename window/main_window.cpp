@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include <QActionGroup>
+#include <QCoreApplication>
+#include <cstdio>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -105,9 +107,10 @@ void FindWindowFaces() {
 
 }  // namespace
 
-TMainWindow::TMainWindow(Platform& platform, store::Registry* registry)
+TMainWindow::TMainWindow(Platform& platform, store::Registry* registry, store::Registry* own)
     : detail::MainWindowRegistration(this),
       registry_(registry),
+      own_registry_(own),
       game_(*this, platform),
       announcer_(Client()) {
   CreateComponents();
@@ -252,15 +255,21 @@ void TMainWindow::CreateMenus() {
 }
 
 void TMainWindow::TCClick(QObject*) {
-  game_.TakeCard();
+  if (!closing_) {
+    game_.TakeCard();
+  }
 }
 
 void TMainWindow::NMClick(QObject*) {
-  game_.PassMove();
+  if (!closing_) {
+    game_.PassMove();
+  }
 }
 
 void TMainWindow::NTClick(QObject*) {
-  game_.NewTour();
+  if (!closing_) {
+    game_.NewTour();
+  }
 }
 
 void TMainWindow::EXClick(QObject*) {
@@ -268,12 +277,18 @@ void TMainWindow::EXClick(QObject*) {
 }
 
 void TMainWindow::AMCClick(QObject* sender) {
+  if (closing_) {
+    return;  // the options are saved already
+  }
   auto* item = static_cast<MenuItem*>(sender);
   item->SetChecked(!item->Checked());
   UpdateHint();
 }
 
 void TMainWindow::N3Click(QObject*) {
+  if (closing_) {
+    return;
+  }
   ShowMessage(tr("Автор этой программы - Вельдар\r\nВерсия - ") + VersionText, tr("О программе"),
               MessageIcon::Question);
 }
@@ -289,12 +304,86 @@ void TMainWindow::N4Click(QObject*) {
 }
 
 void TMainWindow::FormCloseQuery(QObject*, bool&) {
-  SaveStatistics();
+  ReportOnExit(SaveStatistics());
 }
 
 void TMainWindow::OnCloseQuery() {
+  // Input still queued behind the close must not play on in a window nobody sees: every action
+  // goes off, and the handlers look at the flag for what was queued before.
+  closing_ = true;
+  for (const UserAction action : {UserAction::Take, UserAction::Pass, UserAction::NextTour}) {
+    EnableAction(action, false);
+  }
+  EX->SetEnabled(false);
+  N3->SetEnabled(false);
+  N4->SetEnabled(false);
   bool can_close = true;
   FormCloseQuery(this, can_close);
+}
+
+namespace {
+
+QString CauseText(store::Failure cause) {
+  switch (cause) {
+    case store::Failure::kNoRights:
+      return QCoreApplication::translate("TMainWindow", "нет прав на запись в общую папку");
+    case store::Failure::kDiskFull:
+      return QCoreApplication::translate("TMainWindow", "диск заполнен");
+    case store::Failure::kLockHeld:
+      return QCoreApplication::translate("TMainWindow", "файл занят другой копией игры");
+    case store::Failure::kNone:
+    case store::Failure::kOther:
+      break;
+  }
+  return QCoreApplication::translate("TMainWindow", "ошибка записи");
+}
+
+const char* CauseLine(store::Failure cause) {
+  switch (cause) {
+    case store::Failure::kNoRights:
+      return "no permission to write the shared folder";
+    case store::Failure::kDiskFull:
+      return "the disk is full";
+    case store::Failure::kLockHeld:
+      return "the file is held by another copy of the game";
+    case store::Failure::kNone:
+    case store::Failure::kOther:
+      break;
+  }
+  return "write error";
+}
+
+}  // namespace
+
+void TMainWindow::Checkpoint() {
+  if (closing_ || registry_ == nullptr) {
+    return;
+  }
+  const store::SaveResult result = SaveStatistics();
+  if (!result.Saved()) {
+    InfoBar->ShowNotice(QCoreApplication::translate("TMainWindow", "Статистика не сохранена: %1")
+                            .arg(CauseText(result.shared)));
+  } else if (result.own && !told_own_only_) {
+    told_own_only_ = true;
+    InfoBar->ShowNotice(
+        QCoreApplication::translate("TMainWindow", "Статистика сохранена только для вас: %1")
+            .arg(CauseText(result.shared)));
+  }
+}
+
+void TMainWindow::SaveAtExit() {
+  if (!closing_ && registry_ != nullptr) {
+    closing_ = true;
+    ReportOnExit(SaveStatistics());
+  }
+}
+
+void TMainWindow::ReportOnExit(const store::SaveResult& result) {
+  if (result.shared == store::Failure::kNone) {
+    return;
+  }
+  std::fprintf(stderr, "zufta: statistics %s: %s\n",
+               result.own ? "saved for this user only" : "not saved", CauseLine(result.shared));
 }
 
 void TMainWindow::LoadStatistics() {
@@ -302,7 +391,7 @@ void TMainWindow::LoadStatistics() {
     return;
   }
   store::StoredOptions options{AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()};
-  if (!store::LoadStatistics(*registry_, game_.State(), options)) {
+  if (!store::LoadStatistics(*registry_, own_registry_, game_.State(), options)) {
     return;
   }
   AMC->SetChecked(options.amc);
@@ -312,14 +401,18 @@ void TMainWindow::LoadStatistics() {
   UpdateLabels(game_.State());
 }
 
-void TMainWindow::SaveStatistics() {
-  if (registry_ != nullptr) {
-    store::SaveStatistics(*registry_, game_.State(),
-                          {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()});
+store::SaveResult TMainWindow::SaveStatistics() {
+  if (registry_ == nullptr) {
+    return {};
   }
+  return store::SaveStatistics(*registry_, own_registry_, game_.State(),
+                               {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()});
 }
 
 void TMainWindow::EnableAction(UserAction action, bool on) {
+  if (closing_ && on) {
+    return;  // a tour that plays on behind a close (its outcome box was up) offers nothing
+  }
   switch (action) {
     case UserAction::Take:
       TC->setEnabled(on);
@@ -332,6 +425,11 @@ void TMainWindow::EnableAction(UserAction action, bool on) {
     case UserAction::NextTour:
       NT->setEnabled(on);
       NTM->SetEnabled(on);
+      if (on) {
+        // The next tour is offered only once the outcome has been counted: the moment when a
+        // kill would otherwise lose a decided tour.
+        Checkpoint();
+      }
       if (on && !SM->Checked()) {
         // Only a decided tour makes the next one available. No message box says how it ended,
         // so readers are told.
@@ -346,6 +444,9 @@ void TMainWindow::EnableAction(UserAction action, bool on) {
 }
 
 void TMainWindow::KeepFocusOnAnAction() {
+  if (closing_) {
+    return;  // a window on its way out gives nobody the keyboard
+  }
   // Qt takes the keyboard from a button that goes off but finds no other while all three are
   // off, as during the computer's turn; the first one to come back takes it.
   const QWidget* focus = focusWidget();

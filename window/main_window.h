@@ -18,7 +18,8 @@
 
 namespace zufta::store {
 class Registry;
-}
+struct SaveResult;
+}  // namespace zufta::store
 
 namespace zufta::window {
 
@@ -52,8 +53,10 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   Q_DECLARE_TR_FUNCTIONS(TMainWindow)
 
  public:
-  // Without a registry nothing is loaded or saved, as when the store cannot be reached.
-  explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr);
+  // Without a registry nothing is loaded or saved, as when the store cannot be reached. `own`
+  // is the player's own store, which takes the saves that `registry` refuses.
+  explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr,
+                       store::Registry* own = nullptr);
   ~TMainWindow() override;
 
   // --- components, in the window description's order ---
@@ -135,6 +138,16 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
   [[nodiscard]] RulesWindow* Rules() const { return rules_; }
 
+  // --- saving outside the close ---
+  // Saves as a close would at this moment, and says in the status bar when the save failed or
+  // went to the player's own file only: after each decided tour, and when the session ends.
+  void Checkpoint();
+  // The save of a process that ends without a close (the display went away); says on stderr
+  // when it failed. Nothing after a close, which has saved already.
+  void SaveAtExit();
+  // True from the moment a close has been accepted: the window takes no more input.
+  [[nodiscard]] bool Closing() const { return closing_; }
+
  protected:
   void OnResize() override { FormResize(this); }
   void OnShow() override { FormShow(this); }
@@ -145,7 +158,9 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void CreateComponents();
   void CreateMenus();
   void LoadStatistics();
-  void SaveStatistics();
+  [[nodiscard]] store::SaveResult SaveStatistics();
+  // One line to stderr when a save at the end of the run did not reach the machine-wide key.
+  static void ReportOnExit(const store::SaveResult& result);
   // Keeps the names that screen readers announce in step with the table and the numbers.
   void DescribeForReaders();
   // The status bar's standing text: with SH checked, the odds of the moves in the player's turn
@@ -158,11 +173,14 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void ApplyControls(const TableControls& c);
 
   store::Registry* registry_;
+  store::Registry* own_registry_;
   Game game_;
   // Made at the first hint and kept: what it has worked out holds for every later hand.
   std::unique_ptr<OddsCalculator> odds_;
   toolkit::Announcer announcer_;
   QPointer<RulesWindow> rules_;
+  bool closing_ = false;
+  bool told_own_only_ = false;  // the status bar said once that saves go to the player alone
 };
 
 }  // namespace zufta::window

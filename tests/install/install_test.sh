@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the built project into a temporary DESTDIR and checks the tree a desktop expects:
 # the two programs in /usr/games, a valid desktop entry and AppStream file, the manual pages,
-# the icon at every hicolor size (really that size) and scalable, and the statistics folder.
-# Usage: install_test.sh BUILD_DIR
+# the icon at every hicolor size (really that size) and scalable, and the statistics folder where
+# the build was configured to keep it.
+# Usage: install_test.sh BUILD_DIR STORE_ROOT
 set -euo pipefail
 build=$1
+store_root=$2
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 # The desktop entry names the game's full path, fixed when configuring: install to that prefix.
@@ -41,6 +43,6 @@ svg=$usr/share/icons/hicolor/scalable/apps/zufta.svg
 file "$svg" | grep -q "SVG Scalable Vector Graphics image" || fail "$svg is not SVG"
 # Qt's generator drops clipping; the outline must come back as an SVG clip path.
 grep -q '<g clip-path="url(#outline)">' "$svg" || fail "$svg is not clipped to the outline"
-[ -d "$dest/var/games/zufta" ] || fail "var/games/zufta is missing"
+[ -d "$dest$store_root" ] || fail "${store_root#/} is missing"
 [ -z "$(find "$dest" -name 'zufta-at-root' -o -name '*_tests')" ] || fail "test programs installed"
 echo "PASS: the installed tree"

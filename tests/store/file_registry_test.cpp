@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "reg_file.h"
+#include "safe_files.h"
 #include "statistics.h"
 #include "store_test_support.h"
 
@@ -166,14 +167,14 @@ TEST(FileRegistry, RootThatCannotBeWrittenSavesNothingSilently) {
   WriteBytes(blocker, "x");
   for (const fs::path& path : {blocker / "sub", outer.Root() / "missing"}) {
     FileRegistry registry(QString::fromStdString(path.string()));
-    SaveStatistics(registry, Counters(5), StoredOptions{});
+    EXPECT_EQ(SaveStatistics(registry, Counters(5), StoredOptions{}), Failure::kOther);
     EXPECT_FALSE(Loads(registry));
   }
   EXPECT_EQ(ReadBytes(blocker), "x");
   EXPECT_FALSE(fs::exists(outer.Root() / "missing"));
 }
 
-TEST(FileRegistry, PlayerOutsideTheGroupLoadsButDoesNotSave) {
+TEST(FileRegistry, PlayerOutsideTheGroupLoadsButIsRefusedForLackOfRights) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "needs root to act as another user";
   }
@@ -201,7 +202,9 @@ TEST(FileRegistry, PlayerOutsideTheGroupLoadsButDoesNotSave) {
     StoredOptions options;
     const bool loaded = LoadStatistics(as_nobody, state, options) && state.ToursCount == 4;
     state.ToursCount = 99;
-    SaveStatistics(as_nobody, state, options);
+    if (SaveStatistics(as_nobody, state, options) != Failure::kNoRights) {
+      _exit(12);  // refused, and said why
+    }
     _exit(loaded ? 0 : 11);
   }
   int status = 0;
@@ -212,12 +215,9 @@ TEST(FileRegistry, PlayerOutsideTheGroupLoadsButDoesNotSave) {
 
 // --- Whatever stands where the key's file goes
 
-enum class Then { kLeftAlone, kKeptAside };
-
 struct EntryCase {
   const char* name;
   void (*put)(const TempRoot& root);
-  Then save;
 };
 [[maybe_unused]] void PrintTo(const EntryCase& row, std::ostream* os) {
   *os << row.name;
@@ -239,7 +239,7 @@ fs::path Victim(const TempRoot& root) {
 
 class KeyFileEntryTest : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(KeyFileEntryTest, NeitherLoadsNorIsLost) {
+TEST_P(KeyFileEntryTest, NeitherLoadsNorIsLostNorFollowed) {
   const EntryCase& c = GetParam();
   TempRoot root;
   ASSERT_TRUE(root.valid());
@@ -252,22 +252,17 @@ TEST_P(KeyFileEntryTest, NeitherLoadsNorIsLost) {
       status_before == fs::file_type::regular ? ReadBytes(root.KeyFile()) : std::string();
 
   EXPECT_FALSE(Loads(root.Registry()));
-  SaveStatistics(root.Registry(), Counters(3), StoredOptions{});
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
 
   EXPECT_EQ(ReadBytes(Victim(root)), victim);
-  if (c.save == Then::kLeftAlone) {
-    EXPECT_EQ(fs::symlink_status(root.KeyFile()).type(), status_before);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root.Beside(".bad"))));
-  } else {
-    EXPECT_EQ(fs::symlink_status(root.Beside(".bad")).type(), status_before);
-    if (status_before == fs::file_type::regular) {
-      EXPECT_EQ(ReadBytes(root.Beside(".bad")), bytes_before);
-    }
-    EXPECT_EQ(StoredTours(root.KeyFile()), 3U);
-    std::int32_t tours = 0;
-    EXPECT_TRUE(Loads(root.Registry(), &tours));
-    EXPECT_EQ(tours, 2);
+  EXPECT_EQ(fs::symlink_status(root.Beside(".bad")).type(), status_before);
+  if (status_before == fs::file_type::regular) {
+    EXPECT_EQ(ReadBytes(root.Beside(".bad")), bytes_before);
   }
+  EXPECT_EQ(StoredTours(root.KeyFile()), 3U);
+  std::int32_t tours = 0;
+  EXPECT_TRUE(Loads(root.Registry(), &tours));
+  EXPECT_EQ(tours, 2);
   EXPECT_FALSE(fs::exists(root.Root() / "dangling"));
 }
 
@@ -275,24 +270,18 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, KeyFileEntryTest,
     ::testing::Values(
         EntryCase{"LinkToAValidKey",
-                  [](const TempRoot& r) { fs::create_symlink(Victim(r), r.KeyFile()); },
-                  Then::kLeftAlone},
-        EntryCase{"DanglingLink",
-                  [](const TempRoot& r) { fs::create_symlink(r.Root() / "dangling", r.KeyFile()); },
-                  Then::kLeftAlone},
-        EntryCase{"Garbage", [](const TempRoot& r) { WriteBytes(r.KeyFile(), Garbage()); },
-                  Then::kKeptAside},
-        EntryCase{"EmptyFile", [](const TempRoot& r) { WriteBytes(r.KeyFile(), ""); },
-                  Then::kKeptAside},
+                  [](const TempRoot& r) { fs::create_symlink(Victim(r), r.KeyFile()); }},
+        EntryCase{
+            "DanglingLink",
+            [](const TempRoot& r) { fs::create_symlink(r.Root() / "dangling", r.KeyFile()); }},
+        EntryCase{"Garbage", [](const TempRoot& r) { WriteBytes(r.KeyFile(), Garbage()); }},
+        EntryCase{"EmptyFile", [](const TempRoot& r) { WriteBytes(r.KeyFile(), ""); }},
         EntryCase{
             "OneByteOverTheCap",
-            [](const TempRoot& r) { WriteBytes(r.KeyFile(), PaddedKeyFile(kMaxRegFileSize + 1)); },
-            Then::kKeptAside},
+            [](const TempRoot& r) { WriteBytes(r.KeyFile(), PaddedKeyFile(kMaxRegFileSize + 1)); }},
         EntryCase{"Pipe",
-                  [](const TempRoot& r) { ASSERT_EQ(mkfifo(r.KeyFile().c_str(), 0664), 0); },
-                  Then::kKeptAside},
-        EntryCase{"Folder", [](const TempRoot& r) { fs::create_directory(r.KeyFile()); },
-                  Then::kKeptAside}),
+                  [](const TempRoot& r) { ASSERT_EQ(mkfifo(r.KeyFile().c_str(), 0664), 0); }},
+        EntryCase{"Folder", [](const TempRoot& r) { fs::create_directory(r.KeyFile()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileRegistry, AFileOfExactlyTheCapLoads) {
@@ -328,7 +317,7 @@ TEST(FileRegistry, AKeyThatWouldOutgrowTheCapKeepsTheOldFileAside) {
   EXPECT_EQ(tours, 5);
 }
 
-TEST(FileRegistry, LinkInPlaceOfAFolderLevelIsNotFollowed) {
+TEST(FileRegistry, LinkInPlaceOfAFolderLevelIsNotFollowedButMovedAside) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
   const fs::path elsewhere = root.Root() / "elsewhere";
@@ -339,20 +328,116 @@ TEST(FileRegistry, LinkInPlaceOfAFolderLevelIsNotFollowed) {
   fs::create_directory_symlink(elsewhere, root.KeyFolder());
 
   EXPECT_FALSE(Loads(root.Registry()));
-  SaveStatistics(root.Registry(), Counters(3), StoredOptions{});
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(ReadBytes(elsewhere / "Statistic.reg"), victim);
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
-  EXPECT_TRUE(fs::is_symlink(root.KeyFolder()));
+  EXPECT_TRUE(fs::is_symlink(root.KeyFolder().parent_path() / "Zufta.bad"));
+  EXPECT_EQ(fs::symlink_status(root.KeyFolder()).type(), fs::file_type::directory);
+  EXPECT_EQ(StoredTours(root.KeyFile()), 3U);
 }
 
-TEST(FileRegistry, StrayTemporaryOfADeadWriterIsCleared) {
+TEST(FileRegistry, StrayTemporariesOfDeadWritersAreClearedAndAFolderAtTheOldNameIsNoBar) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
   root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000009\n"));
-  WriteBytes(root.Beside(".new"), "REGEDIT4\n\n[K]\n\"ToursPl");
-  SaveStatistics(root.Registry(), Counters(3), StoredOptions{});
+  WriteBytes(root.Beside(".new.0badf00d"), "REGEDIT4\n\n[K]\n\"ToursPl");
+  fs::create_symlink(root.Root() / "elsewhere", root.Beside(".new.1"));
+  fs::create_directory(root.Beside(".new"));
+  WriteBytes(root.Beside(".new") / "inside", "x");
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(StoredTours(root.KeyFile()), 3U);
-  EXPECT_FALSE(fs::exists(root.Beside(".new")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root.Beside(".new.0badf00d"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root.Beside(".new.1"))));
+  EXPECT_EQ(ReadBytes(root.Beside(".new") / "inside"), "x");
+  EXPECT_EQ(testing::StrayTemporaries(root), 1) << "the planted folder alone";
+}
+
+// --- Whatever is planted on the way of a save is moved aside, never followed
+
+struct PlantedCase {
+  const char* name;
+  const char* at;  // the suffix after "Statistic.reg", or "folder" for the key's folder
+  void (*plant)(const fs::path& where, const fs::path& victim);
+};
+[[maybe_unused]] void PrintTo(const PlantedCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class PlantedEntryTest : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedEntryTest, IsMovedAsideAndTheSaveGoesThrough) {
+  const PlantedCase& c = GetParam();
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  SaveStatistics(root.Registry(), Counters(5), StoredOptions{});
+  const fs::path victim = root.Root() / "victim";
+  WriteBytes(victim, "keep me");
+  const bool at_folder = std::string_view(c.at) == "folder";
+  const fs::path where = at_folder ? root.KeyFolder() : root.Beside(c.at);
+  fs::remove_all(where);
+  c.plant(where, victim);
+  const auto planted = fs::symlink_status(where).type();
+
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(6), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(StoredTours(root.KeyFile()), 6U);
+  EXPECT_EQ(ReadBytes(victim), "keep me");
+  const fs::path aside = where.string() + ".bad";
+  if (std::string_view(c.at) != ".new") {
+    EXPECT_EQ(fs::symlink_status(aside).type(), planted) << "kept where one can look at it";
+  }
+  std::int32_t tours = 0;
+  EXPECT_TRUE(Loads(root.Registry(), &tours));
+  EXPECT_EQ(tours, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PlantedEntryTest,
+    ::testing::Values(
+        PlantedCase{"LinkAtTheLock", ".lock",
+                    [](const fs::path& w, const fs::path& v) { fs::create_symlink(v, w); }},
+        PlantedCase{"DanglingLinkAtTheLock", ".lock",
+                    [](const fs::path& w, const fs::path& v) {
+                      fs::create_symlink(v.string() + ".missing", w);
+                    }},
+        PlantedCase{
+            "PipeAtTheLock", ".lock",
+            [](const fs::path& w, const fs::path&) { ASSERT_EQ(mkfifo(w.c_str(), 0664), 0); }},
+        PlantedCase{"FolderAtTheLock", ".lock",
+                    [](const fs::path& w, const fs::path&) {
+                      fs::create_directory(w);
+                      WriteBytes(w / "inside", "x");
+                    }},
+        PlantedCase{"FolderAtTheOldTemporaryName", ".new",
+                    [](const fs::path& w, const fs::path&) { fs::create_directory(w); }},
+        PlantedCase{"FileInPlaceOfTheKeysFolder", "folder",
+                    [](const fs::path& w, const fs::path&) { WriteBytes(w, "not a folder"); }},
+        PlantedCase{"LinkInPlaceOfTheKeysFolder", "folder",
+                    [](const fs::path& w, const fs::path& v) {
+                      fs::create_directory_symlink(v.parent_path(), w);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileRegistry, KeptAsideNamesRotateInsteadOfRunningOut) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  root.PutKeyFile("garbage");
+  // Every name a store that stopped at a hundred would have tried, the oldest first.
+  for (int n = 0; n < 100; ++n) {
+    WriteBytes(root.Beside(n == 0 ? std::string(".bad") : ".bad." + std::to_string(n)),
+               "planted " + std::to_string(n));
+    std::this_thread::sleep_for(std::chrono::milliseconds(n < kKeptAside ? 5 : 0));
+  }
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(StoredTours(root.KeyFile()), 4U);
+  // The oldest of the rotating names gave way to the newest unreadable file.
+  EXPECT_EQ(ReadBytes(root.Beside(".bad")), "garbage");
+  for (int n = 1; n < kKeptAside; ++n) {
+    EXPECT_EQ(ReadBytes(root.Beside(".bad." + std::to_string(n))), "planted " + std::to_string(n));
+  }
+  root.PutKeyFile("more garbage");
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(5), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(ReadBytes(root.Beside(".bad.1")), "more garbage");
+  EXPECT_EQ(ReadBytes(root.Beside(".bad")), "garbage");
 }
 
 TEST(FileRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
@@ -391,11 +476,104 @@ TEST(FileRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOn) {
   FileRegistry impatient(QString::fromStdString(root.Root().string()),
                          std::chrono::milliseconds(50));
   EXPECT_EQ(impatient.CreateKey(kStatisticKey), nullptr);
-  SaveStatistics(impatient, Counters(6), StoredOptions{});
+  EXPECT_EQ(SaveStatistics(impatient, Counters(6), StoredOptions{}), Failure::kLockHeld);
   EXPECT_EQ(StoredTours(root.KeyFile()), 5U);
   std::int32_t tours = 0;
   EXPECT_TRUE(Loads(impatient, &tours)) << "reading needs no lock";
   EXPECT_EQ(tours, 4);
+}
+
+TEST(FileRegistry, FoldersThatCannotGiveWayAtEveryNameAsideStopNoSave) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  root.PutKeyFile("garbage");
+  for (int n = 0; n < kKeptAside; ++n) {
+    const fs::path folder = root.Beside(n == 0 ? std::string(".bad") : ".bad." + std::to_string(n));
+    fs::create_directory(folder);
+    WriteBytes(folder / "inside", "x");
+  }
+  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(StoredTours(root.KeyFile()), 4U);
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(root.KeyFolder())) {
+    if (entry.is_regular_file() && ReadBytes(entry.path()) == "garbage") {
+      ++kept;
+      EXPECT_TRUE(entry.path().filename().string().starts_with("Statistic.reg.bad."));
+    }
+  }
+  EXPECT_EQ(kept, 1) << "the unreadable file is still kept, under a name of its own";
+}
+
+// --- The player's own file behind the machine-wide key
+
+struct TwoStores {
+  TempRoot shared;
+  QTemporaryDir home;
+  fs::path own_root = fs::path(home.path().toStdString()) / "data" / "zufta";
+  FileRegistry own{QString::fromStdString(own_root.string()), FileRegistry::kLockWait,
+                   FileRegistry::Kind::kOwn};
+  // Even root cannot make a folder inside a regular file.
+  fs::path blocked = shared.Root() / "plain-file";
+  FileRegistry refusing{QString::fromStdString((blocked / "root").string())};
+
+  TwoStores() { WriteBytes(blocked, "x"); }
+  [[nodiscard]] fs::path OwnFile() const { return own_root / "Statistic.reg"; }
+};
+
+TEST(OwnFile, TakesTheSaveTheSharedKeyRefusesAndIsReadAtTheNextStart) {
+  TwoStores stores;
+  ASSERT_TRUE(stores.shared.valid() && stores.home.isValid());
+  const SaveResult result =
+      SaveStatistics(stores.refusing, &stores.own, Counters(7), StoredOptions{false, true, false});
+  EXPECT_EQ(result.shared, Failure::kOther);
+  EXPECT_TRUE(result.own);
+  EXPECT_TRUE(result.Saved());
+  EXPECT_EQ(stores.own.KeyFilePath(kStatisticKey).toStdString(), stores.OwnFile().string());
+  EXPECT_EQ(ReadBytes(stores.OwnFile()),
+            RegText("\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000001\n"
+                    "\"ComputerWins\"=dword:00000002\n\"Auto Move Change\"=dword:00000000\n"
+                    "\"Auto Tour Change\"=dword:00000001\n\"Show Messages\"=dword:00000000\n"
+                    "\"Show Hints\"=dword:00000000\n"));
+  EXPECT_EQ(ModeOf(stores.OwnFile()), 0600U) << "the player's own, not the group's";
+  EXPECT_EQ(ModeOf(stores.own_root) & 077, 0U);
+
+  GameState state;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(stores.refusing, &stores.own, state, options));
+  EXPECT_EQ(state.ToursCount, 6);
+  EXPECT_EQ(options, (StoredOptions{false, true, false}));
+}
+
+TEST(OwnFile, IsReadInsteadOfTheSharedKeyAndGoesOnceASharedSaveIsDurable) {
+  TwoStores stores;
+  ASSERT_TRUE(stores.shared.valid() && stores.home.isValid());
+  stores.shared.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000009\n"));
+  ASSERT_TRUE(SaveStatistics(stores.refusing, &stores.own, Counters(4), StoredOptions{}).own);
+
+  GameState state;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(stores.shared.Registry(), &stores.own, state, options));
+  EXPECT_EQ(state.ToursCount, 3) << "the player's own numbers go on";
+
+  const SaveResult result =
+      SaveStatistics(stores.shared.Registry(), &stores.own, Counters(5), StoredOptions{});
+  EXPECT_EQ(result.shared, Failure::kNone);
+  EXPECT_FALSE(result.own);
+  EXPECT_EQ(StoredTours(stores.shared.KeyFile()), 5U);
+  EXPECT_FALSE(fs::exists(stores.OwnFile()));
+  ASSERT_TRUE(LoadStatistics(stores.shared.Registry(), &stores.own, state, options));
+  EXPECT_EQ(state.ToursCount, 4);
+}
+
+TEST(OwnFile, ASaveThatGoesNowhereSaysWhyTheSharedKeyRefused) {
+  TwoStores stores;
+  ASSERT_TRUE(stores.shared.valid() && stores.home.isValid());
+  FileRegistry no_own(QString::fromStdString((stores.blocked / "own").string()),
+                      FileRegistry::kLockWait, FileRegistry::Kind::kOwn);
+  const SaveResult result = SaveStatistics(stores.refusing, &no_own, Counters(4), StoredOptions{});
+  EXPECT_EQ(result.shared, Failure::kOther);
+  EXPECT_FALSE(result.own);
+  EXPECT_FALSE(result.Saved());
 }
 
 }  // namespace

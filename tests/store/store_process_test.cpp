@@ -174,7 +174,7 @@ TEST(StoreProcesses, KillAtAnyMomentLeavesTheOldSaveOrANewOneWhole) {
     const int status = writer.Finish();
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " status " << status;
 
-    killed_while_writing += fs::exists(root.Beside(".new")) ? 1 : 0;
+    killed_while_writing += testing::StrayTemporaries(root) > 0 ? 1 : 0;
     const std::optional<SavePattern> now = WholeSave(root);
     ASSERT_TRUE(now.has_value()) << "round " << round;
     if (now->n != last.n) {
@@ -218,7 +218,7 @@ TEST(StoreProcesses, TwoWritersAtOnceLeaveAWholeFileAndLoseNoSave) {
   EXPECT_EQ(final_save->saves, 2 * kSaves) << "a save read the key while another wrote it";
   EXPECT_EQ(final_save->n, kSaves) << "the writer that ended last wins with its last save";
   EXPECT_TRUE(NothingKeptAside(root));
-  EXPECT_FALSE(fs::exists(root.Beside(".new")));
+  EXPECT_EQ(testing::StrayTemporaries(root), 0);
   EXPECT_GT(reads, 1);
 }
 

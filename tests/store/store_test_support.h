@@ -57,4 +57,13 @@ class TempRoot {
   FileRegistry registry_;
 };
 
+// Entries beside the key's file whose name starts as a temporary's does.
+inline int StrayTemporaries(const TempRoot& root) {
+  int strays = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root.KeyFolder())) {
+    strays += entry.path().filename().string().starts_with("Statistic.reg.new") ? 1 : 0;
+  }
+  return strays;
+}
+
 }  // namespace zufta::store::testing

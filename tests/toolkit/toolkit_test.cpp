@@ -1,7 +1,7 @@
 // The old toolkit's guarantees on their own, on a bare form with no game behind it.
+#include <QAccessible>
 #include <QFontInfo>
 #include <QProcess>
-#include <QAccessible>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>

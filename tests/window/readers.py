@@ -123,8 +123,11 @@ def check(events_path, tree_path, trace_path):
     expected = expected_speech(trace)
     expect(spoken == expected, f"notifications {spoken}, expected {expected}")
 
-    focused = [e["name"] for e in events
-               if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
+    landed = [e["name"] for e in events
+              if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
+    # Qt may report the focus leaving a button and coming back to it; what a player follows is
+    # the order of the distinct buttons that take the keyboard.
+    focused = [name for i, name in enumerate(landed) if i == 0 or name != landed[i - 1]]
     expect(focused[-2:] == ["Следующий тур", "Взять карту"],
            f"the keyboard goes to the next tour after the pass, then to taking: {focused}")
 

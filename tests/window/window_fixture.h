@@ -77,8 +77,8 @@ struct Shown {
   RecordingPlatform platform;
   std::unique_ptr<Window> window;
 
-  explicit Shown(store::Registry* registry = nullptr) {
-    window = std::make_unique<Window>(platform, registry);
+  explicit Shown(store::Registry* registry = nullptr, store::Registry* own = nullptr) {
+    window = std::make_unique<Window>(platform, registry, own);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get())) {

@@ -1,12 +1,16 @@
 // The real window over a store in a temporary folder: what one run leaves, the next finds.
+#include <QMouseEvent>
 #include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
+#include <chrono>
 
 #include "application.h"
 #include "store_test_support.h"
 #include "window_fixture.h"
 
+using zufta::store::FileRegistry;
+using zufta::store::testing::ReadBytes;
 using zufta::store::testing::RegText;
 using zufta::store::testing::TempRoot;
 using zufta::testing::BoxDismisser;
@@ -24,7 +28,47 @@ class WindowStoreTest : public QObject {
   void hintsComeBackOnAndAKeyWithoutThemReadsThemOff();
   void everyWayOfLeavingSaves_data();
   void everyWayOfLeavingSaves();
+  void decidedTourIsOnDiskBeforeAnyClose_data();
+  void decidedTourIsOnDiskBeforeAnyClose();
+  void failedSaveDuringPlayIsSaidInTheStatusBar();
+  void ownFileTakesTheSaveAndTheBarSaysSoOnce();
+  void inputQueuedBehindTheCloseDoesNothing();
+  void messageBoxesBelongToTheMainWindow();
 };
+
+namespace {
+
+// The first tour is lost, 15 against 16; the second won, 20 against 12, 19, 23.
+const std::vector<zufta::Card> kLostThenWon = {0, 3, 4, 9, 4, 13, 0, 9, 1, 7};
+
+bool Holds(const std::filesystem::path& file, const char* line) {
+  return ReadBytes(file).find(line) != std::string::npos;
+}
+
+// Holds the key's lock, as a copy of the game stopped in the middle of a save would.
+struct HeldKey {
+  explicit HeldKey(TempRoot& root)
+      : key(root.Registry().CreateKey(zufta::store::kStatisticKey)),
+        impatient(QString::fromStdString(root.Root().string()), std::chrono::milliseconds(20)) {}
+  std::unique_ptr<zufta::store::Key> key;
+  FileRegistry impatient;  // a registry of the window that gives up on the lock at once
+};
+
+void PlayATour(TMainWindow& w) {
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QTest::mouseClick(w.NM, Qt::LeftButton);
+}
+
+void PostClick(QWidget* widget) {
+  const QPointF at = QRectF(widget->rect()).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QCoreApplication::postEvent(
+        widget, new QMouseEvent(type, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                                Qt::NoModifier));
+  }
+}
+
+}  // namespace
 
 void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
   TempRoot root;
@@ -162,6 +206,129 @@ void WindowStoreTest::everyWayOfLeavingSaves() {
   const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
   QVERIFY(saved.find("\"ToursPlayed\"=dword:00000029") != std::string::npos);
   QVERIFY(saved.find("\"Auto Tour Change\"=dword:00000001") != std::string::npos);
+}
+
+void WindowStoreTest::decidedTourIsOnDiskBeforeAnyClose_data() {
+  QTest::addColumn<bool>("next_tour_by_itself");
+  QTest::newRow("next tour by hand") << false;
+  QTest::newRow("next tour by itself, saved before the pause") << true;
+}
+
+void WindowStoreTest::decidedTourIsOnDiskBeforeAnyClose() {
+  QFETCH(bool, next_tour_by_itself);
+  TempRoot root;
+  QVERIFY(root.valid());
+  BoxDismisser boxes;
+  StoredWindow first(&root.Registry());
+  TMainWindow& w = *first.window;
+  if (next_tour_by_itself) {
+    w.ATC->trigger();
+  }
+  std::string at_pause;
+  first.platform.at_pause = [&](std::int32_t ms) {
+    if (ms == 1000) {
+      at_pause = ReadBytes(root.KeyFile());
+    }
+  };
+  first.Stack(kLostThenWon);
+  PlayATour(w);
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000001"));
+  QVERIFY(Holds(root.KeyFile(), "\"ComputerWins\"=dword:00000001"));
+  if (next_tour_by_itself) {
+    QVERIFY(at_pause.find("\"ComputerWins\"=dword:00000001") != std::string::npos);
+    QCOMPARE(w.TP->text(), QStringLiteral("2"));
+  }
+  QVERIFY(w.InfoBar->Text().isEmpty());
+  // A copy started now, as after a kill of this one, goes on as after a close.
+  StoredWindow after_kill(&root.Registry());
+  QCOMPARE(after_kill.window->TP->text(), QStringLiteral("1"));
+  QCOMPARE(after_kill.window->CW->text(), QStringLiteral("1"));
+  QCOMPARE(after_kill.window->ATC->Checked(), next_tour_by_itself);
+}
+
+void WindowStoreTest::failedSaveDuringPlayIsSaidInTheStatusBar() {
+  TempRoot root;
+  QVERIFY(root.valid());
+  HeldKey held(root);
+  QVERIFY(held.key != nullptr);
+  StoredWindow s(&held.impatient);
+  s.window->SM->trigger();
+  PlayATour(*s.window);
+  QCOMPARE(s.window->InfoBar->Text(),
+           QString::fromUtf8("Статистика не сохранена: файл занят другой копией игры"));
+  QVERIFY(s.window->InfoBar->StandingText().isEmpty());
+  QVERIFY(!std::filesystem::exists(root.KeyFile()));
+}
+
+void WindowStoreTest::ownFileTakesTheSaveAndTheBarSaysSoOnce() {
+  TempRoot root;
+  QVERIFY(root.valid());
+  HeldKey held(root);
+  QTemporaryDir home;
+  FileRegistry own(home.filePath(QStringLiteral("zufta")), FileRegistry::kLockWait,
+                   FileRegistry::Kind::kOwn);
+  const std::filesystem::path own_file =
+      home.filePath(QStringLiteral("zufta/Statistic.reg")).toStdString();
+  {
+    zufta::testing::Shown<> s(&held.impatient, &own);
+    TMainWindow& w = *s.window;
+    w.SM->trigger();
+    PlayATour(w);
+    QCOMPARE(w.InfoBar->Text(), QString::fromUtf8("Статистика сохранена только для вас: файл "
+                                                  "занят другой копией игры"));
+    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000001"));
+    w.InfoBar->clearMessage();
+    QTest::mouseClick(w.NT, Qt::LeftButton);
+    PlayATour(w);
+    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000002"));
+    QVERIFY2(w.InfoBar->Text().isEmpty(), qPrintable(w.InfoBar->Text()));
+    s.CloseByTheCloseBox();
+  }
+  // The player's own numbers go on; once the machine-wide key takes a save, the own file goes.
+  held.key.reset();
+  zufta::testing::Shown<> next(&root.Registry(), &own);
+  QCOMPARE(next.window->TP->text(), QStringLiteral("2"));
+  QVERIFY(!next.window->SM->Checked());
+  PlayATour(*next.window);
+  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
+  QVERIFY(!std::filesystem::exists(own_file));
+}
+
+void WindowStoreTest::inputQueuedBehindTheCloseDoesNothing() {
+  TempRoot root;
+  QVERIFY(root.valid());
+  BoxDismisser boxes;
+  StoredWindow s(&root.Registry());
+  TMainWindow& w = *s.window;
+  // Clicks the player made before Ctrl+X, still queued when it closes the window.
+  PostClick(w.TC);
+  PostClick(w.NM);
+  QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
+  QVERIFY(!w.isVisible());
+  const std::string saved = ReadBytes(root.KeyFile());
+  QApplication::processEvents();
+  QTest::qWait(20);
+  QCOMPARE(s.State().player.count, 0);
+  QCOMPARE(int(boxes.seen.size()), 0);
+  QCOMPARE(ReadBytes(root.KeyFile()), saved);
+  QVERIFY(!w.TC->isEnabled() && !w.TCM->isEnabled() && !w.EX->isEnabled());
+  w.N3->trigger();
+  QCOMPARE(int(boxes.seen.size()), 0);
+}
+
+void WindowStoreTest::messageBoxesBelongToTheMainWindow() {
+  BoxDismisser boxes;
+  StoredWindow s;
+  QWidget* owner = nullptr;
+  boxes.on_box = [&] { owner = QApplication::activeModalWidget()->parentWidget(); };
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  s.window->N3->trigger();
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(owner, static_cast<QWidget*>(s.window.get()));
 }
 
 int main(int argc, char** argv) {

@@ -1,38 +1,105 @@
 // The game as a player gets it, for tests and screenshots: the store lives under ROOT instead of
-// the machine-wide folder, and with SEED the clock that seeds the cards stands still there.
-// Usage: zufta-at-root ROOT [SEED]
+// the machine-wide folder, and the player's own store in $XDG_DATA_HOME/zufta only when
+// XDG_DATA_HOME is set (else under ROOT, so a test never touches the real home). With SEED the
+// clock that seeds the cards stands still there. With TOURS the program plays that many tours
+// by itself, without the pauses, and prints "decided TOURS WINS LOSSES" once each outcome has
+// been counted; the messages are switched off unless TOURS ends in "m", and then it prints "box"
+// while an outcome box is up. It prints "ready" once the window is up and takes signals.
+// Usage: zufta-at-root ROOT [SEED [TOURS[m]]]
+#include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "file_registry.h"
 #include "game_entry.h"
+#include "main_window.h"
 #include "system_platform.h"
 
 namespace {
 
 class StoppedClock final : public zufta::Platform {
  public:
-  explicit StoppedClock(std::int64_t seconds) : seconds_(seconds) {}
+  StoppedClock(std::int64_t seconds, bool pauses) : seconds_(seconds), pauses_(pauses) {}
   [[nodiscard]] std::int64_t Time() override { return seconds_; }
-  void Sleep(std::int32_t milliseconds) override { real_.Sleep(milliseconds); }
+  void Sleep(std::int32_t milliseconds) override {
+    if (pauses_) {
+      real_.Sleep(milliseconds);
+    }
+  }
 
  private:
   std::int64_t seconds_;
+  bool pauses_;
   zufta::window::SystemPlatform real_;
 };
+
+int tours_to_play = 0;
+bool with_messages = false;
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void PlayTours() {
+  using zufta::window::MainWindow;
+  if (MainWindow->SM->Checked() != with_messages) {
+    MainWindow->SM->trigger();
+  }
+  for (int tour = 1; tour <= tours_to_play; ++tour) {
+    if (tour > 1) {
+      MainWindow->NT->click();
+    }
+    MainWindow->TC->click();
+    if (MainWindow->NM->isEnabled()) {  // not passed by itself at 21
+      MainWindow->NM->click();
+    }
+    const zufta::GameState& state = MainWindow->Engine().State();
+    Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) +
+        ' ' + std::to_string(state.ComputerWinsCount));
+  }
+}
+
+void WhenTheLoopRuns() {
+  if (with_messages) {
+    auto* watch = new QTimer(QCoreApplication::instance());
+    QObject::connect(watch, &QTimer::timeout, [watch] {
+      if (QApplication::activeModalWidget() != nullptr) {
+        Say("box");
+        watch->stop();
+      }
+    });
+    watch->start(10);
+  }
+  QTimer::singleShot(0, [] {
+    if (tours_to_play > 0) {
+      PlayTours();
+    }
+    Say("ready");
+  });
+}
+Q_COREAPP_STARTUP_FUNCTION(WhenTheLoopRuns)
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: zufta-at-root ROOT [SEED]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: zufta-at-root ROOT [SEED [TOURS]]\n");
     return 2;
   }
+  tours_to_play = argc == 4 ? std::atoi(argv[3]) : 0;
+  with_messages = argc == 4 && std::string(argv[3]).ends_with('m');
   zufta::store::FileRegistry registry(QString::fromLocal8Bit(argv[1]));
+  const QString own_root = qEnvironmentVariableIsSet("XDG_DATA_HOME")
+                               ? zufta::store::OwnStoreRoot()
+                               : QString::fromLocal8Bit(argv[1]) + QStringLiteral("/own/zufta");
+  zufta::store::FileRegistry own(own_root, zufta::store::FileRegistry::kLockWait,
+                                 zufta::store::FileRegistry::Kind::kOwn);
   zufta::window::SystemPlatform system;
-  StoppedClock stopped(argc == 3 ? std::strtoll(argv[2], nullptr, 10) : 0);
-  zufta::Platform& platform = argc == 3 ? static_cast<zufta::Platform&>(stopped) : system;
+  StoppedClock stopped(argc >= 3 ? std::strtoll(argv[2], nullptr, 10) : 0, tours_to_play == 0);
+  zufta::Platform& platform = argc >= 3 ? static_cast<zufta::Platform&>(stopped) : system;
   int qt_argc = 1;
-  return zufta::window::RunGame(qt_argc, argv, &registry, platform);
+  return zufta::window::RunGame(qt_argc, argv, &registry, platform, &own);
 }

@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real game in a process of its own, over a temporary store root and a temporary
+// XDG_DATA_HOME, ended the ways a run ends outside the window: signals, kill -9, a lost display.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "reg_file.h"
+#include "statistics.h"
+#include "store_test_support.h"
+
+namespace zufta::store {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadBytes;
+using testing::RegText;
+using testing::WriteBytes;
+
+constexpr uid_t kNobody = 65534;
+
+// A fresh folder that another user may pass through, as /var/games is.
+class Scratch {
+ public:
+  Scratch() {
+    char name[] = "/tmp/zufta-process-XXXXXX";
+    if (mkdtemp(name) != nullptr) {
+      path_ = name;
+      fs::permissions(path_, fs::perms(0755));
+    }
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  ~Scratch() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  [[nodiscard]] const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct RunOptions {
+  std::string platform = "offscreen";
+  std::string display;
+  bool as_nobody = false;
+  // Off for a run that ends inside the event loop, where nothing is freed by design.
+  bool leak_check = true;
+};
+
+// A run of the game: the store under `root`, the player's own under `data`. Its standard output
+// is read line by line; its standard error is kept whole. One still running when its test ends,
+// because the test failed, is killed and reaped.
+class Game {
+ public:
+  // `more` follows ROOT: [SEED [TOURS[m]]].
+  Game(const fs::path& root, const fs::path& data, const std::vector<std::string>& more = {},
+       const RunOptions& options = RunOptions()) {
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+      return;
+    }
+    std::vector<std::string> args = {ZUFTA_AT_ROOT, root.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=" + options.platform,
+                                    "XDG_DATA_HOME=" + data.string(), "HOME=" + data.string(),
+                                    "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    if (!options.display.empty()) {
+      env.push_back("DISPLAY=" + options.display);
+    }
+    // The sanitizer build's settings reach the game too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) {
+        env.push_back(std::string(name) + '=' + value);
+        if (!options.leak_check && std::string_view(name) == "ASAN_OPTIONS") {
+          env.back() += ":detect_leaks=0";
+        }
+      }
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
+      if (options.as_nobody &&
+          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+        _exit(126);
+      }
+      std::vector<char*> argv;
+      for (std::string& arg : args) {
+        argv.push_back(arg.data());
+      }
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (std::string& entry : env) {
+        envp.push_back(entry.data());
+      }
+      envp.push_back(nullptr);
+      execve(ZUFTA_AT_ROOT, argv.data(), envp.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      (void)Finish();
+    }
+    close(out_);
+    close(err_);
+  }
+
+  // The next line that starts with `prefix`, skipping others; nullopt when none comes in time.
+  std::optional<std::string> WaitFor(const std::string& prefix,
+                                     std::chrono::milliseconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      const std::size_t end = pending_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = pending_.substr(0, end);
+        pending_.erase(0, end + 1);
+        if (line.starts_with(prefix)) {
+          return line;
+        }
+        continue;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      pollfd ready{out_, POLLIN, 0};
+      char bytes[256];
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+        return std::nullopt;
+      }
+      const ssize_t n = read(out_, bytes, sizeof bytes);
+      if (n <= 0) {
+        return std::nullopt;
+      }
+      pending_.append(bytes, static_cast<std::size_t>(n));
+    }
+  }
+
+  void Signal(int signal_number) const { kill(pid_, signal_number); }
+
+  // The wait status, or -1 when the game has not ended within `timeout` (it is then killed).
+  int Finish(std::chrono::milliseconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = -1;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    pid_ = -1;
+    return status;
+  }
+
+  [[nodiscard]] std::string Errors() const {
+    std::string text;
+    char bytes[256];
+    (void)fcntl(err_, F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(err_, bytes, sizeof bytes)) > 0;) {
+      text.append(bytes, static_cast<std::size_t>(n));
+    }
+    return text;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::string pending_;
+};
+
+bool ExitedWithZero(int status) {
+  return status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct Stored {
+  std::uint32_t tours;
+  std::uint32_t wins;
+  std::uint32_t losses;
+};
+
+std::optional<Stored> Read(const fs::path& file) {
+  const std::optional<RegFile> parsed = ParseRegFile(ReadBytes(file));
+  if (!parsed) {
+    return std::nullopt;
+  }
+  const auto tours = QueryDword(*parsed, kToursPlayed);
+  const auto wins = QueryDword(*parsed, kYourWins);
+  const auto losses = QueryDword(*parsed, kComputerWins);
+  if (!tours || !wins || !losses) {
+    return std::nullopt;
+  }
+  return Stored{*tours, *wins, *losses};
+}
+
+// "decided TOURS WINS LOSSES" as the game printed it.
+Stored Decided(const std::string& line) {
+  std::istringstream in(line.substr(std::string("decided ").size()));
+  Stored counted{};
+  in >> counted.tours >> counted.wins >> counted.losses;
+  return counted;
+}
+
+class GameProcess : public ::testing::Test {
+ protected:
+  Scratch scratch;
+  fs::path root = scratch.Path() / "store";
+  fs::path data = scratch.Path() / "data";
+  fs::path shared_file = root / "Software" / "Tarvik Software" / "Zufta" / "Statistic.reg";
+  fs::path own_file = data / "zufta" / "Statistic.reg";
+
+  void SetUp() override {
+    ASSERT_FALSE(scratch.Path().empty());
+    fs::create_directories(root);
+    fs::create_directories(data);
+  }
+};
+
+// --- Signals
+
+struct SignalCase {
+  const char* name;
+  int signal_number;
+};
+[[maybe_unused]] void PrintTo(const SignalCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class SignalTest : public GameProcess, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalTest, ClosesTheWindowSavesAndExitsWithZero) {
+  Game game(root, data);
+  ASSERT_TRUE(game.WaitFor("ready"));
+  game.Signal(GetParam().signal_number);
+  const int status = game.Finish();
+  EXPECT_TRUE(ExitedWithZero(status)) << status << "\n" << game.Errors();
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 1U) << "the tour in progress";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SignalTest,
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hup", SIGHUP},
+                                           SignalCase{"Int", SIGINT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameProcess, ASignalWhileAnOutcomeBoxIsUpEndsTheRunAllTheSame) {
+  Game game(root, data, {"5", "1m"});
+  ASSERT_TRUE(game.WaitFor("box"));
+  game.Signal(SIGTERM);
+  const int status = game.Finish(10s);
+  EXPECT_TRUE(ExitedWithZero(status)) << status << "\n" << game.Errors();
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 1U);
+}
+
+// --- Kills
+
+TEST_F(GameProcess, KillRightAfterADecidedTourLeavesThatTourOnDisk) {
+  Stored counted{};
+  {
+    Game game(root, data, {"5", "2"});
+    ASSERT_TRUE(game.WaitFor("decided 1 "));
+    const std::optional<std::string> second = game.WaitFor("decided 2 ");
+    ASSERT_TRUE(second.has_value());
+    counted = Decided(*second);
+    game.Signal(SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(game.Finish()));
+  }
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 2U);
+  EXPECT_EQ(saved->wins, counted.wins);
+  EXPECT_EQ(saved->losses, counted.losses);
+  EXPECT_EQ(counted.wins + counted.losses, 2U) << "seed 5 deals no tie in its first two tours";
+
+  // The next run goes on as after a close.
+  Game next(root, data, {"6", "1"});
+  const std::optional<std::string> third = next.WaitFor("decided ");
+  ASSERT_TRUE(third.has_value());
+  EXPECT_EQ(Decided(*third).tours, 2U);
+  EXPECT_GE(Decided(*third).wins + Decided(*third).losses, 2U);
+}
+
+// --- A player outside the group
+
+TEST_F(GameProcess, PlayerWhoMayNotWriteTheSharedFolderSavesToTheirOwnFile) {
+  {
+    FileRegistry shared(QString::fromStdString(root.string()));
+    GameState state;
+    state.ToursCount = 5;
+    ASSERT_EQ(SaveStatistics(shared, state, StoredOptions{}), Failure::kNone);
+  }
+  const std::string shared_before = ReadBytes(shared_file);
+  const bool as_nobody = geteuid() == 0;
+  if (as_nobody) {
+    ASSERT_EQ(chown(data.c_str(), kNobody, kNobody), 0);
+  } else {
+    fs::permissions(root / "Software" / "Tarvik Software" / "Zufta", fs::perms(0555));
+  }
+  RunOptions options;
+  options.as_nobody = as_nobody;
+  {
+    Game game(root, data, {"5", "2"}, options);
+    // Tour 5 takes over the stored count, as after a close.
+    ASSERT_TRUE(game.WaitFor("decided 5 ")) << game.Errors();
+    ASSERT_TRUE(game.WaitFor("decided 6 "));
+    ASSERT_TRUE(game.WaitFor("ready"));
+    game.Signal(SIGTERM);
+    const int status = game.Finish();
+    EXPECT_TRUE(ExitedWithZero(status)) << status;
+    const std::string errors = game.Errors();
+    EXPECT_NE(errors.find("zufta: statistics saved for this user only: no permission to write "
+                          "the shared folder\n"),
+              std::string::npos)
+        << errors;
+  }
+  EXPECT_EQ(ReadBytes(shared_file), shared_before);
+  std::optional<Stored> own = Read(own_file);
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(own->tours, 6U);
+
+  Game next(root, data, {"7", "1"}, options);
+  const std::optional<std::string> decided = next.WaitFor("decided ");
+  ASSERT_TRUE(decided.has_value());
+  EXPECT_EQ(Decided(*decided).tours, 6U) << "the player's own numbers go on";
+}
+
+TEST_F(GameProcess, OwnFileGoesOnceTheSharedKeyTakesASave) {
+  fs::create_directories(own_file.parent_path());
+  WriteBytes(own_file, RegText("\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000003\n"));
+  Game game(root, data, {"5", "1"});
+  const std::optional<std::string> decided = game.WaitFor("decided ");
+  ASSERT_TRUE(decided.has_value());
+  EXPECT_EQ(Decided(*decided).tours, 7U);
+  ASSERT_TRUE(game.WaitFor("ready"));
+  EXPECT_FALSE(fs::exists(own_file));
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 7U);
+  EXPECT_GE(saved->wins, 3U);
+  game.Signal(SIGTERM);
+  EXPECT_TRUE(ExitedWithZero(game.Finish()));
+}
+
+// --- A lost display
+
+TEST_F(GameProcess, LostDisplaySavesOnTheWayOut) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) {
+    GTEST_SKIP() << "needs Xvfb";
+  }
+  // A display number of its own; -displayfd tells which one the server took.
+  int fd[2];
+  ASSERT_EQ(pipe(fd), 0);
+  const pid_t server = fork();
+  ASSERT_GE(server, 0);
+  if (server == 0) {
+    close(fd[0]);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDERR_FILENO);
+    const std::string displayfd = std::to_string(fd[1]);
+    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1024x768x24",
+          "-nolisten", "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fd[1]);
+  // The server writes the number and the line's end apart, and dies if the second finds the
+  // pipe closed: read up to the end of the line.
+  std::string number;
+  for (char c = 0; c != '\n';) {
+    pollfd ready{fd[0], POLLIN, 0};
+    if (poll(&ready, 1, 10000) != 1 || read(fd[0], &c, 1) != 1) {
+      break;
+    }
+    number += c;
+  }
+  close(fd[0]);
+  const bool started = number.ends_with('\n');
+  if (!started) {
+    kill(server, SIGKILL);
+    waitpid(server, nullptr, 0);
+    GTEST_SKIP() << "Xvfb did not start";
+  }
+  RunOptions options;
+  options.platform = "xcb";
+  options.leak_check = false;
+  options.display = ":" + number.substr(0, number.size() - 1);
+  Game game(root, data, {}, options);
+  const bool shown = game.WaitFor("ready").has_value();
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  ASSERT_TRUE(shown) << game.Errors();
+  const int status = game.Finish();
+  EXPECT_NE(status, -1) << "the game outlived its display";
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value()) << game.Errors();
+  EXPECT_EQ(saved->tours, 1U);
+}
+
+}  // namespace
+}  // namespace zufta::store

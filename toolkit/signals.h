@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+namespace zufta::toolkit {
+
+// SIGTERM, SIGHUP and SIGINT ask `window` to close through its normal close path, as the close
+// box would, instead of ending the process where it stands. The handler only writes to a pipe;
+// the event loop reads it and closes the window. A second signal of the same kind ends the
+// process at once, for a close that hangs. Call once, after the application object exists.
+void CloseOnTerminationSignals(QWidget* window);
+
+}  // namespace zufta::toolkit
