@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Очки компьютера:</source>
-        <translation>Computer's points:</translation>
+        <translation>Computer&apos;s points:</translation>
     </message>
     <message>
         <source>Колода:</source>
@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>Побед компа:</source>
-        <translation>Computer's wins:</translation>
+        <translation>Computer&apos;s wins:</translation>
     </message>
     <message>
         <source>Взять карту</source>
@@ -252,6 +252,74 @@ Version - </translation>
         <source>Надо же, ничья??</source>
         <translation>Well now, a tie??</translation>
     </message>
+    <message>
+        <source>Карточная игра «Двадцать одно» против компьютера.</source>
+        <translation>A card game of twenty-one against the computer.</translation>
+    </message>
+    <message>
+        <source>Показать эту справку и выйти.</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>Показать версию программы и выйти.</source>
+        <translation>Show the program&apos;s version and exit.</translation>
+    </message>
+    <message>
+        <source>Подсказка</source>
+        <translation>Hints</translation>
+    </message>
+    <message>
+        <source>нет прав на запись в общую папку</source>
+        <translation>no rights to write to the shared folder</translation>
+    </message>
+    <message>
+        <source>диск заполнен</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>файл занят другой копией игры</source>
+        <translation>the file is held by another copy of the game</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>a write error</translation>
+    </message>
+    <message>
+        <source>Статистика не сохранена: %1</source>
+        <translation>Statistics not saved: %1</translation>
+    </message>
+    <message>
+        <source>Статистика сохранена только для вас: %1</source>
+        <translation>Statistics saved for you only: %1</translation>
+    </message>
+    <message>
+        <source>%1% побед, %2% поражений</source>
+        <translation>%1% wins, %2% losses</translation>
+    </message>
+    <message>
+        <source>Взять: %1</source>
+        <translation>Take: %1</translation>
+    </message>
+    <message>
+        <source> · Пас: %1% побед</source>
+        <translation> · Pass: %1% wins</translation>
+    </message>
+    <message>
+        <source>Пас: %1</source>
+        <translation>Pass: %1</translation>
+    </message>
+    <message>
+        <source> — лучше взять</source>
+        <translation> — better to take</translation>
+    </message>
+    <message>
+        <source> — лучше пасовать</source>
+        <translation> — better to pass</translation>
+    </message>
+    <message>
+        <source>Лучшая игра в туре: %1</source>
+        <translation>Best play this tour: %1</translation>
+    </message>
 </context>
 <context>
     <name>zufta::window::RulesWindow</name>
@@ -289,7 +357,7 @@ Version - </translation>
     </message>
     <message>
         <source>Ход компьютера</source>
-        <translation>The computer's move</translation>
+        <translation>The computer&apos;s move</translation>
     </message>
     <message>
         <source>Компьютер видит ваши очки. Он берёт не меньше двух карт и тянет дальше, пока не обгонит вас, не сравняется с вами при 18 очках и больше или не наберёт 21 и больше. Если у вас больше 21, он берёт ровно две карты.</source>
