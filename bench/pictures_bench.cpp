@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the game's pictures: what the window draws before it shows (the card back, the 8 menu
 // icons and the window icon), and all 37 cards as a long game comes to draw them, at a device
 // pixel ratio of 1 and of 2 (and 1.5).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the store costs the game: a save runs while the window closes, a load while it opens,
 // and a hostile file of the largest size read is parsed at start-up.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The drawing behind pictures.cpp: every painter here works in logical pixels (a card is 71 x 96,

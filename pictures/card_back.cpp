@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card back and the window icon: a red-orange dune with wind ripples under a deep-blue night
 // sky, a full moon at the upper left.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The suit pips, the corner indices and the faces of the number cards and aces.
 
 #include <QPen>

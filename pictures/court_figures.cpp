@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The court cards: a double-ended bust in yellow, red, blue and black inside a black frame. The
 // upper half is drawn, then the same turned by 180 degrees about the card's centre. King: crown,
 // beard, ermine and a sceptre. Queen: a hood over a diadem, a necklace and a rose. Jack: a cap with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight menu icons of `IL`, 16 x 16 on a transparent ground: outlines on whole or half pixels
 // so that they stay crisp at a ratio of 1.
 

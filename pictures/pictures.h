@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The picture sets: the 37 card pictures (`Cards`), the 8 menu icons (`IL`) and the

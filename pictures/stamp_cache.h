@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Drawing the same small piece (a pip, a corner index) many times costs a path fill each time. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The registry's model kept in files, for systems without a registry. Under the machine-wide

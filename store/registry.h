@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The registry's model of a settings store: keys named by a backslash path under one machine-wide

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The libraries keep to their layers: the build's own target graph, and the includes.
 # Usage: layering_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zufta-pictures: renders the game's pictures to PNG files.
 //   zufta-pictures --contact-sheet FILE   all 37 cards, the 8 menu icons and the window icon, at
 //                                         scale 1 and at scale 2, on the window's grey

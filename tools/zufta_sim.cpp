@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zufta-sim: the rules of the game without a window. `trace` prints the effects of a scripted
 // start-up and actions; `simulate` plays many tours with a fixed standing rule; `odds` works out
 // the exact odds.

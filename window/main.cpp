@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game. Exit code 0, but 2 for an option it does not know.
 #include "file_registry.h"
 #include "game_entry.h"

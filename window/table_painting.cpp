@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card table: the rows of cards, the deck pile, the widening window and the layout of the
 // controls that follows the width. The two hands are the only model; every paint event draws
 // the whole table again from them.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built project into a temporary DESTDIR and checks the tree a desktop expects:
 # the two programs in /usr/games, a valid desktop entry and AppStream file, the manual pages,
 # the icon at every hicolor size (really that size) and scalable, and the statistics folder where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel tests of the picture sets: the rules, not golden images.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built zufta-pictures as the install step and a developer would.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the key file parser: no input may crash it or make it hold more than a
 // small multiple of the input, and every file it accepts must come back the same once written.
 

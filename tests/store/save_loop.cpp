@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the statistics over and over, as a copy of the game closing again and again would:
 //   store_save_loop ROOT TAG FIRST COUNT
 // makes saves FIRST, FIRST+1, ... (COUNT of them, or without end for 0) of the pattern of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The values a writer of the process tests saves in its n-th save: six values that all follow

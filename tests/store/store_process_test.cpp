@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writers in processes of their own, as two copies of the game are: killed in the middle of a
 // save, or saving at the same moment as another.
 

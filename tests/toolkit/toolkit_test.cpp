@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old toolkit's guarantees on their own, on a bare form with no game behind it.
 #include <QAccessible>
 #include <QFontInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built zufta-sim as a user would and reads what it prints.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays two tours in the real game under X with the keyboard alone, as a person would: Space and
 # Enter on the focused button, Tab between buttons, the menu shortcuts, Enter and Space in the
 # message boxes, Ctrl+X to leave. Then checks the exit code and what the store kept against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window, offscreen, driven by clicks and shortcuts.
 #include <QAccessible>
 #include <QMenu>

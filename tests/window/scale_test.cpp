@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window at a scale factor of 2 (run with QT_SCALE_FACTOR=2): twice the size, and the
 // cards drawn from pictures of twice the resolution, copied without resampling.
 #include <QScreen>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the table shows, read from the canvas and from what the offscreen screen holds.
 #include <QScreen>
 #include <QStyleFactory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window over a store in a temporary folder: what one run leaves, the next finds.
 #include <QMouseEvent>
 #include <QStyleFactory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game as a player gets it, for tests and screenshots: the store lives under ROOT instead of
 // the machine-wide folder, and the player's own store in $XDG_DATA_HOME/zufta only when
 // XDG_DATA_HOME is set (else under ROOT, so a test never touches the real home). With SEED the
