@@ -96,7 +96,11 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
       // The help's usage line names the program as it was called, which Qt reads from the
       // application object; a core one opens no display.
       const QCoreApplication core(argc, argv);
-      return Answer(parser.helpText());
+      // The help speaks the player's language: the options are read again with it in place.
+      InstallLanguage(SystemLanguage());
+      QCommandLineParser translated;
+      (void)ReadCommandLine(translated, arguments);
+      return Answer(translated.helpText());
     }
     case CommandLineAsk::Version:
       return Answer(QStringLiteral("zufta %1\n").arg(VersionText));

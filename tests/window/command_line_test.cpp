@@ -73,6 +73,14 @@ TEST(GameCommandLine, HelpListsTheOptionsWithoutADisplay) {
   }
 }
 
+TEST(GameCommandLine, HelpSpeaksTheSystemsLanguage) {
+  const auto english =
+      RunProgram("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 " + Game("--help"));
+  EXPECT_NE(english.out.find("Show this help and exit."), std::string::npos) << english.out;
+  const auto russian = RunProgram("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C.UTF-8 " + Game("--help"));
+  EXPECT_NE(russian.out.find("Показать эту справку и выйти."), std::string::npos) << russian.out;
+}
+
 TEST(GameCommandLine, VersionIsTheAboutBoxVersion) {
   const auto run = RunProgram(Game("--version"));
   EXPECT_EQ(run.exit_code, 0) << run.err;
