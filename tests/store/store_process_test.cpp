@@ -75,13 +75,16 @@ std::optional<SavePattern> WholeSave(const TempRoot& root) {
   return save;
 }
 
-bool NothingKeptAside(const TempRoot& root) {
+// What a writer kept aside in the key's folder, "" when nothing. A writer's temporary
+// ("Statistic.reg.new.<hex>") is not kept aside, even when its hex digits spell "bad".
+std::string KeptAside(const TempRoot& root) {
   for (const auto& entry : fs::directory_iterator(root.KeyFolder())) {
-    if (entry.path().filename().string().find(".bad") != std::string::npos) {
-      return false;
+    const std::string name = entry.path().filename().string();
+    if (name.find(".bad") != std::string::npos && name.find(".new.") == std::string::npos) {
+      return name;
     }
   }
-  return true;
+  return "";
 }
 
 // A save_loop process with its standard output on a pipe. One that is still running when its
@@ -185,7 +188,7 @@ TEST(StoreProcesses, KillAtAnyMomentLeavesTheOldSaveOrANewOneWhole) {
     } else {
       ASSERT_EQ(now->saves, last.saves) << "round " << round;
     }
-    ASSERT_TRUE(NothingKeptAside(root)) << "round " << round;
+    ASSERT_EQ(KeptAside(root), "") << "round " << round;
     last = *now;
   }
   // Without kills inside the write the test would prove nothing about it.
@@ -218,7 +221,7 @@ TEST(StoreProcesses, TwoWritersAtOnceLeaveAWholeFileAndLoseNoSave) {
   ASSERT_TRUE(final_save.has_value());
   EXPECT_EQ(final_save->saves, 2 * kSaves) << "a save read the key while another wrote it";
   EXPECT_EQ(final_save->n, kSaves) << "the writer that ended last wins with its last save";
-  EXPECT_TRUE(NothingKeptAside(root));
+  EXPECT_EQ(KeptAside(root), "");
   EXPECT_EQ(testing::StrayTemporaries(root), 0);
   EXPECT_GT(reads, 1);
 }
