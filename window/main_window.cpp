@@ -237,8 +237,9 @@ void TMainWindow::CreateMenus() {
   N3 = item(tr("О программе"), kIconAbout, N2);
   N4 = new MenuItem(tr("Правила игры"), N2);
   N4->setShortcut(QKeySequence(Qt::Key_F1));
-  N2->addAction(N4);
+  // About keeps its place at the head of the list; the rules come after it.
   N2->addAction(N3);
+  N2->addAction(N4);
   // A list that drops down is read by its own name, as on the bar.
   for (QMenu* menu : {N1, N7, N2}) {
     menu->setAccessibleName(menu->title());

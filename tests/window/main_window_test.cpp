@@ -472,7 +472,7 @@ void MainWindowTest::rulesOpenOnF1AndTheMenuAndCloseOnEscape() {
   ShownWindow s;
   TMainWindow& w = *s.window;
   QCOMPARE(w.N4->text(), QString::fromUtf8("Правила игры"));
-  QCOMPARE(w.N2->actions().first(), w.N4);
+  QCOMPARE(w.N2->actions(), (QList<QAction*>{w.N3, w.N4}));
   for (int how = 0; how < 2; ++how) {
     if (how == 0) {
       QTest::keyClick(&w, Qt::Key_F1);
