@@ -25,6 +25,7 @@ class NullView final : public GameView, public Platform {
   void PaintCard(Card, std::int32_t, Side) override {}
   void WidenWindow(Side) override {}
   void UpdateLabels(const GameState&) override {}
+  void TourDecided(Outcome) override {}
   void ShowOutcome(Outcome) override {}
   [[nodiscard]] bool Checked(Option option) const override { return option == Option::AMC; }
   void SetWidth(std::int32_t) override {}

@@ -9,12 +9,37 @@
 
 namespace zufta {
 
+// Where a tour stands. The rules alone move it on; the window shows it as the actions it offers.
+enum class Phase : std::uint8_t {
+  NoTour,         // before the first tour of the run
+  Opened,         // dealt, no card yet: take
+  PlayersTurn,    // take (refused at 21 or more) and pass
+  ComputersTurn,  // the computer draws; nothing to do
+  Decided,        // the outcome is known and counts, though its message may still be up
+  Finished,       // counted: the next tour
+};
+
 struct GameState {
   Hand player;
   Hand computer;
   std::int32_t ToursCount = 0;
   std::int32_t PlayerWins = 0;
   std::int32_t ComputerWinsCount = 0;
+  Phase phase = Phase::NoTour;
+  // The tour's outcome, from the moment it is decided to the next tour.
+  Outcome outcome = Outcome::Tie;
+
+  // A decided tour counts from the moment it is decided, before its message has been seen.
+  [[nodiscard]] bool TourDecided() const {
+    return phase == Phase::Decided || phase == Phase::Finished;
+  }
+  [[nodiscard]] bool CanTake() const {
+    return phase == Phase::Opened || phase == Phase::PlayersTurn;
+  }
+  [[nodiscard]] bool CanPass() const { return phase == Phase::PlayersTurn; }
+  [[nodiscard]] bool CanStartTour() const {
+    return phase == Phase::NoTour || phase == Phase::Finished;
+  }
 
   [[nodiscard]] Hand& HandOf(Side side) { return side == Side::Player ? player : computer; }
   [[nodiscard]] const Hand& HandOf(Side side) const {
@@ -59,6 +84,13 @@ inline constexpr std::int32_t kTourWidth = 441;
   return Outcome::Tie;
 }
 
+// The test that ends a pass of the computer's drawing, once it holds two cards or more: it is
+// ahead, level at 18 or more, at 21 or more, or the player is above 21 already.
+[[nodiscard]] constexpr bool ComputerStops(std::int32_t player_score, std::int32_t computer_score) {
+  return computer_score >= 21 || player_score < computer_score ||
+         (player_score == computer_score && computer_score > 17) || player_score > 21;
+}
+
 // The rules of a tour. View and Clock are GameView and Platform for the window; the simulator
 // instantiates it with its own final classes so that the effects cost nothing in its hot loop.
 template <class View, class Clock>
@@ -96,7 +128,13 @@ class BasicGame {
     return candidate;
   }
 
+  // Each action does nothing at all out of its phase, whoever calls it: a second click, a key
+  // that repeats, a handler run twice.
   void NewTour() {
+    if (!state_.CanStartTour()) {
+      return;
+    }
+    state_.phase = Phase::Opened;
     state_.ToursCount = AddWrapping(state_.ToursCount, 1);
     view_.EnableAction(UserAction::NextTour, false);
     view_.EnableAction(UserAction::Take, true);
@@ -109,13 +147,14 @@ class BasicGame {
   }
 
   void TakeCard() {
-    if (Score(state_.player) >= 21) {
+    if (!state_.CanTake() || Score(state_.player) >= 21) {
       return;
     }
     do {
       const Card card = DrawCard(Side::Player);
       view_.PaintCard(card, state_.player.count - 1, Side::Player);
     } while (state_.player.count < 2);
+    state_.phase = Phase::PlayersTurn;
     view_.EnableAction(UserAction::Pass, true);
     view_.WidenWindow(Side::Player);
     if (Score(state_.player) >= 21 && view_.Checked(Option::AMC)) {
@@ -125,11 +164,18 @@ class BasicGame {
   }
 
   void PassMove() {
+    if (!state_.CanPass()) {
+      return;
+    }
+    state_.phase = Phase::ComputersTurn;
     view_.EnableAction(UserAction::Pass, false);
     view_.EnableAction(UserAction::Take, false);
     ComputerTurn();
     const Outcome outcome = DecideOutcome(Score(state_.player), state_.player.count,
                                           Score(state_.computer), state_.computer.count);
+    state_.phase = Phase::Decided;
+    state_.outcome = outcome;
+    view_.TourDecided(outcome);
     if (view_.Checked(Option::SM)) {
       view_.ShowOutcome(outcome);
     }
@@ -138,6 +184,7 @@ class BasicGame {
     } else if (outcome == Outcome::ComputerWon) {
       state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, 1);
     }
+    state_.phase = Phase::Finished;
     view_.EnableAction(UserAction::NextTour, true);
     if (view_.Checked(Option::ATC)) {
       view_.Refresh();
@@ -155,10 +202,7 @@ class BasicGame {
       } while (state_.computer.count < 2);
       view_.WidenWindow(Side::Computer);
       view_.UpdateLabels(state_);
-      const std::int32_t player = Score(state_.player);
-      const std::int32_t computer = Score(state_.computer);
-      if (computer >= 21 || player < computer || (player == computer && computer > 17) ||
-          player > 21) {
+      if (ComputerStops(Score(state_.player), Score(state_.computer))) {
         return;
       }
     }

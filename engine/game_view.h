@@ -32,6 +32,9 @@ class GameView {
   virtual void WidenWindow(Side side) = 0;
   // Writes the five number labels from the state.
   virtual void UpdateLabels(const GameState& state) = 0;
+  // The tour has just been decided and counts from now on, before its message shows: what the
+  // window keeps of the counters is to be kept now. Not a change on screen.
+  virtual void TourDecided(Outcome outcome) = 0;
   // Modal; returns once the user has dismissed the message.
   virtual void ShowOutcome(Outcome outcome) = 0;
   [[nodiscard]] virtual bool Checked(Option option) const = 0;

@@ -18,12 +18,6 @@ constexpr std::int32_t kPerRank = 4;
   return ValueTable[static_cast<std::size_t>(rank)];
 }
 
-// The test that ends a pass of ComputerTurn, once it holds two cards or more.
-[[nodiscard]] constexpr bool ComputerStops(std::int32_t player, std::int32_t computer) {
-  return computer >= 21 || player < computer || (player == computer && computer > 17) ||
-         player > 21;
-}
-
 void Add(Odds& sum, const Odds& odds, double weight) {
   sum.win += weight * odds.win;
   sum.loss += weight * odds.loss;
@@ -55,7 +49,7 @@ void Add(Odds& sum, Outcome outcome, double weight) {
 // by score, so the hand one card on always comes later. The closed hands after them are each one
 // card beyond an open hand. Both sides draw from the same deck, so one numbering serves both.
 struct Hands {
-  using Counts = std::array<std::int8_t, kRanks>;
+  using Counts = OddsCalculator::RankCounts;
 
   static constexpr std::int32_t kFirstPair = 1 + kRanks;  // the first open hand of two cards
 

@@ -61,9 +61,10 @@ class OddsCalculator {
   // The standing rules and the best play from a tour's start.
   [[nodiscard]] TourOdds ForTour();
 
- private:
-  // Cards of each rank in a hand, in rank order six .. ace.
+ // Cards of each rank in a hand, in rank order six .. ace.
   using RankCounts = std::array<std::int8_t, 9>;
+
+ private:
 
   // What one hand within reach of the rules is worth: each move, and each way of playing on.
   struct Worth {

@@ -29,6 +29,7 @@ class SimView final {
   void PaintCard(Card, std::int32_t, Side) {}
   void WidenWindow(Side) {}
   void UpdateLabels(const GameState&) {}
+  void TourDecided(Outcome) {}
   void ShowOutcome(Outcome) {}
   [[nodiscard]] bool Checked(Option option) const {
     return option == Option::AMC || (option == Option::ATC && atc_);

@@ -65,6 +65,8 @@ class TraceView final : public GameView, public Platform {
          << Score(state.computer) << R"(,"TP":)" << state.ToursCount << R"(,"YW":)"
          << state.PlayerWins << R"(,"CW":)" << state.ComputerWinsCount << "}\n";
   }
+  // The window keeps the counters here; nothing changes on screen, so the trace has no line.
+  void TourDecided(Outcome) override {}
   void ShowOutcome(Outcome outcome) override {
     out_ << R"({"effect":"ShowOutcome","outcome":")" << OutcomeName(outcome) << "\"}\n";
   }

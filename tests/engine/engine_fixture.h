@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,11 @@ class RecordingView final : public GameView, public Platform {
   bool checked[3] = {true, false, true};
   std::int64_t clock = 0;
   Game* game = nullptr;
-  // Counters as they stood while each message box was up.
+  // Counters as they stood while each message box was up, and when each tour was decided.
   std::vector<GameState> state_at_message;
+  std::vector<GameState> state_at_decision;
+  // Runs while a message box is up, as a user's input would.
+  std::function<void()> at_message;
 
   void Clear() { effects.clear(); }
   [[nodiscard]] bool Enabled(UserAction a) const { return enabled[static_cast<int>(a)]; }
@@ -65,10 +69,15 @@ class RecordingView final : public GameView, public Platform {
                       std::to_string(Score(s.computer)) + " " + std::to_string(s.ToursCount) + " " +
                       std::to_string(s.PlayerWins) + " " + std::to_string(s.ComputerWinsCount));
   }
+  // Not an effect on screen: kept apart, so that the effects read as the window shows them.
+  void TourDecided(Outcome) override { state_at_decision.push_back(game->State()); }
   void ShowOutcome(Outcome outcome) override {
     static const char* const kNames[] = {"PlayerWon", "ComputerWon", "Tie"};
     effects.push_back(std::string("Outcome ") + kNames[static_cast<int>(outcome)]);
     state_at_message.push_back(game->State());
+    if (at_message) {
+      at_message();
+    }
   }
   [[nodiscard]] bool Checked(Option option) const override {
     return checked[static_cast<int>(option)];

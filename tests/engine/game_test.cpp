@@ -232,9 +232,121 @@ TEST(NewTour, EmptiesTheHandsAndKeepsTheCounters) {
   EXPECT_EQ(g.game.State().computer.count, 0);
 }
 
+TEST(PassMove, TheTourIsDecidedBeforeItsMessageAndCountedAfter) {
+  StartedGame g;
+  StackDeck(g.game.Random(), {4, 13, 0, 9, 1, 7});  // player 20; computer 12, 19, 23
+  g.game.TakeCard();
+  g.game.PassMove();
+  ASSERT_EQ(g.view.state_at_decision.size(), 1u);
+  const GameState& decided = g.view.state_at_decision[0];
+  EXPECT_EQ(decided.phase, Phase::Decided);
+  EXPECT_EQ(decided.outcome, Outcome::PlayerWon);
+  EXPECT_EQ(decided.PlayerWins, 0) << "told before the count, which follows the message";
+  EXPECT_EQ(decided.computer.count, 4) << "told once the computer has drawn";
+  EXPECT_EQ(g.game.State().phase, Phase::Finished);
+}
+
+// Where a tour stands, and how a test gets there.
+struct PhaseCase {
+  const char* name;
+  Phase phase;
+  void (*reach)(StartedGame&);
+};
+[[maybe_unused]] void PrintTo(const PhaseCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+const PhaseCase kPhases[] = {
+    {"Opened", Phase::Opened, [](StartedGame&) {}},
+    {"PlayersTurn", Phase::PlayersTurn, [](StartedGame& g) { g.game.TakeCard(); }},
+    {"Finished", Phase::Finished,
+     [](StartedGame& g) {
+       g.game.TakeCard();
+       g.game.PassMove();
+     }},
+};
+
+class PhaseTest : public ::testing::TestWithParam<PhaseCase> {
+ protected:
+  void SetUp() override {
+    StackDeck(g.game.Random(), {4, 13, 0, 9, 1, 7, 2, 3});  // player 20; computer 12, 19, 23
+    GetParam().reach(g);
+    ASSERT_EQ(g.game.State().phase, GetParam().phase);
+    g.view.Clear();
+  }
+  StartedGame g;
+};
+
+// Whatever calls an action out of its phase (a second click, a repeated key, a stray handler),
+// nothing happens: no effect, no card, no count.
+TEST_P(PhaseTest, ActionsOutOfTheirPhaseDoNothing) {
+  const GameState before = g.game.State();
+  const auto unchanged = [&](const char* action) {
+    const GameState& now = g.game.State();
+    EXPECT_TRUE(g.view.effects.empty()) << action << ": " << g.view.effects.front();
+    EXPECT_EQ(now.phase, before.phase) << action;
+    EXPECT_EQ(now.player.count, before.player.count) << action;
+    EXPECT_EQ(now.computer.count, before.computer.count) << action;
+    EXPECT_EQ(now.ToursCount, before.ToursCount) << action;
+    EXPECT_EQ(now.PlayerWins, before.PlayerWins) << action;
+    EXPECT_EQ(now.ComputerWinsCount, before.ComputerWinsCount) << action;
+  };
+  if (!before.CanTake()) {
+    g.game.TakeCard();
+    unchanged("TakeCard");
+  }
+  if (!before.CanPass()) {
+    g.game.PassMove();
+    unchanged("PassMove");
+  }
+  if (!before.CanStartTour()) {
+    g.game.NewTour();
+    unchanged("NewTour");
+  }
+}
+
+// The actions the window offers are the engine's own answers at every change.
+TEST_P(PhaseTest, EveryChangeOfTheActionsAgreesWithThePhase) {
+  const GameState& state = g.game.State();
+  const auto can = [&state](UserAction action) {
+    return action == UserAction::Take   ? state.CanTake()
+           : action == UserAction::Pass ? state.CanPass()
+                                        : state.CanStartTour();
+  };
+  EXPECT_EQ(g.view.Enabled(UserAction::Take), can(UserAction::Take));
+  EXPECT_EQ(g.view.Enabled(UserAction::Pass), can(UserAction::Pass));
+  EXPECT_EQ(g.view.Enabled(UserAction::NextTour), can(UserAction::NextTour));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, PhaseTest, ::testing::ValuesIn(kPhases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PassMove, NothingActsWhileTheMessageIsUp) {
+  StartedGame g;
+  StackDeck(g.game.Random(), {4, 13, 0, 9, 1, 7, 2, 3});
+  g.game.TakeCard();
+  std::size_t effects_before = 0;
+  GameState at_message;
+  g.view.at_message = [&] {
+    effects_before = g.view.effects.size();
+    at_message = g.game.State();
+    g.game.TakeCard();
+    g.game.PassMove();
+    g.game.NewTour();
+  };
+  g.game.PassMove();
+  EXPECT_EQ(at_message.phase, Phase::Decided);
+  ASSERT_GT(effects_before, 0u);
+  EXPECT_EQ(g.view.effects[effects_before], "Enable NextTour on")
+      << "nothing between the message and the end of the pass";
+  EXPECT_EQ(g.game.State().ToursCount, 1);
+  EXPECT_EQ(g.game.State().PlayerWins, 1);
+}
+
 TEST(Counters, WrapAtTheLimitsOfThirtyTwoBits) {
   StartedGame g;
   g.game.State().ToursCount = INT32_MAX;
+  g.game.State().phase = Phase::Finished;
   g.game.NewTour();
   EXPECT_EQ(g.game.State().ToursCount, INT32_MIN);
 }

@@ -175,6 +175,7 @@ class EnginePass final : public GameView, public Platform {
   void SetWidth(std::int32_t) override {}
   void Refresh() override {}
   void ClickPass() override {}
+  void TourDecided(Outcome) override {}
   [[nodiscard]] std::int64_t Time() override { return 0; }
   void Sleep(std::int32_t) override {}
 
@@ -197,6 +198,7 @@ class EnginePass final : public GameView, public Platform {
     for (const Card card : player_) {
       game.State().player.Append(card);
     }
+    game.State().phase = Phase::PlayersTurn;
     testing::StackDeck(game.Random(), deck);
     game.PassMove();
     return game.State().computer.count;

@@ -110,6 +110,7 @@ TEST(DrawCard, CardsOfAnEarlierTourCanComeAgainAtOnce) {
   testing::StackDeck(g.game.Random(), {8, 17, 8});
   EXPECT_EQ(g.game.DrawCard(Side::Player), 8);
   EXPECT_EQ(g.game.DrawCard(Side::Computer), 17);
+  g.game.State().phase = Phase::Finished;  // as once the tour has been counted
   g.game.NewTour();
   g.view.Clear();
   EXPECT_EQ(g.game.DrawCard(Side::Player), 8);
