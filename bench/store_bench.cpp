@@ -60,16 +60,17 @@ BENCHMARK_CAPTURE(BM_ParseKeyFile, one_value_at_cap, OneBigValue());
 void BM_SaveStatistics(benchmark::State& state) {
   QTemporaryDir root;
   FileRegistry registry(root.path());
-  zufta::GameState game;
+  StoredCounters counters;
   for (auto _ : state) {
-    game.ToursCount = zufta::AddWrapping(game.ToursCount, 1);
-    SaveStatistics(registry, game, StoredOptions{});
+    counters.tours = zufta::AddWrapping(counters.tours, 1);
+    WriteStatistics(registry, counters, StoredOptions{});
   }
 }
 BENCHMARK(BM_SaveStatistics)->UseRealTime();
 
-// The save after every decided tour: the shared key, then a look for the player's own file to
-// remove; or, when the shared key refuses (a root inside a regular file here), the own file.
+// The save after every decided tour, one tour more each time: the shared key, then a look for
+// the player's own file to take in; or, when the shared key refuses (a root inside a regular
+// file here), the own file.
 void BM_Checkpoint(benchmark::State& state, bool shared_refuses) {
   QTemporaryDir dir;
   QFile blocker(dir.filePath(QStringLiteral("plain-file")));
@@ -82,10 +83,11 @@ void BM_Checkpoint(benchmark::State& state, bool shared_refuses) {
                                      : dir.path());
   FileRegistry own(dir.filePath(QStringLiteral("own/zufta")), FileRegistry::kLockWait,
                    FileRegistry::Kind::kOwn);
-  zufta::GameState game;
+  SaveRequest request;
   for (auto _ : state) {
-    game.ToursCount = zufta::AddWrapping(game.ToursCount, 1);
-    if (!SaveStatistics(shared, &own, game, StoredOptions{}).Saved()) {
+    request.since = request.now;
+    request.now.tours = zufta::AddWrapping(request.now.tours, 1);
+    if (!SaveStatistics(shared, &own, request).Saved()) {
       state.SkipWithError("the save failed");
       return;
     }
@@ -97,7 +99,7 @@ BENCHMARK_CAPTURE(BM_Checkpoint, own_file, true)->UseRealTime();
 void BM_LoadStatistics(benchmark::State& state) {
   QTemporaryDir root;
   FileRegistry registry(root.path());
-  SaveStatistics(registry, zufta::GameState{}, StoredOptions{});
+  WriteStatistics(registry, StoredCounters{}, StoredOptions{});
   for (auto _ : state) {
     zufta::GameState game;
     StoredOptions options;

@@ -35,45 +35,28 @@ std::vector<std::string> SplitKeyPath(std::string_view path) {
   }
 }
 
-Failure FailureOf(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return Failure::kNoRights;
-    case ENOSPC:
-    case EDQUOT:
-      return Failure::kDiskFull;
-    case EWOULDBLOCK:
-      return Failure::kLockHeld;
-    default:
-      return Failure::kOther;
-  }
-}
-
 struct KeyLocation {
   UniqueFd folder;  // the folder of the key's last level
   std::string file_name;
 };
 
 std::optional<KeyLocation> Locate(const QString& root, std::string_view path, bool create,
-                                  FileRegistry::Kind kind) {
+                                  FileRegistry::Kind kind, std::error_code& error) {
   const std::vector<std::string> levels = SplitKeyPath(path);
   if (levels.empty()) {
+    error = std::make_error_code(std::errc::invalid_argument);  // cannot name a key
     return std::nullopt;
   }
   const bool own = kind == FileRegistry::Kind::kOwn;
   if (own && create && !QDir(root).exists()) {
-    // The player's own folders, links and all; made private like XDG_DATA_HOME itself.
-    if (!QDir().mkpath(root)) {
-      errno = EACCES;
-      return std::nullopt;
-    }
+    // The player's own folders, links and all; made private like XDG_DATA_HOME itself. Qt does
+    // not say why mkpath failed; the open below does.
+    (void)QDir().mkpath(root);
     (void)QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  UniqueFd folder = OpenRootFolder(QFile::encodeName(root).toStdString());
+  UniqueFd folder = OpenRootFolder(QFile::encodeName(root).toStdString(), error);
   for (std::size_t i = 0; !own && folder.valid() && i + 1 < levels.size(); ++i) {
-    folder = OpenFolder(folder.get(), levels[i], create);
+    folder = OpenFolder(folder.get(), levels[i], create, error);
   }
   if (!folder.valid()) {
     return std::nullopt;
@@ -89,21 +72,21 @@ class FileKey final : public Key {
   // Opened for writing, with the lock held. `keep_aside`: what stands at the file's name could
   // not be read and is to be kept under another name before the first write replaces it.
   FileKey(KeyLocation location, UniqueFd lock, RegFile file, std::string key_path, bool exists,
-          bool keep_aside, mode_t mode, Failure& failure)
+          bool keep_aside, mode_t mode)
       : file_(std::move(file)),
         location_(std::move(location)),
         lock_(std::move(lock)),
         key_path_(std::move(key_path)),
         mode_(mode),
-        failure_(&failure),
         writable_(true),
+        created_(!exists || keep_aside),
         keep_aside_(keep_aside),
         // A created key exists from then on, values or not, as a key of the registry does.
         dirty_(!exists || keep_aside) {}
 
   ~FileKey() override {
     if (dirty_) {
-      (void)Commit();
+      (void)Write();
     }
   }
 
@@ -127,18 +110,31 @@ class FileKey final : public Key {
     return true;
   }
 
-  bool Flush() override { return !dirty_ || Commit(); }
+  std::error_code Flush() override { return dirty_ ? Write() : std::error_code(); }
 
- private:
-  bool Commit() {
-    if (Write()) {
-      return true;
+  [[nodiscard]] bool Created() const override { return created_; }
+  [[nodiscard]] std::string KeptAside() const override { return kept_aside_; }
+
+  // Under the lock this key holds, so that no save of another writer is cut in two; the lock
+  // file stays. What could not be read is kept aside rather than lost.
+  std::error_code Remove() override {
+    if (!writable_) {
+      return std::make_error_code(std::errc::bad_file_descriptor);
     }
-    *failure_ = FailureOf(errno);
-    return false;
+    dirty_ = false;
+    writable_ = false;
+    const int folder = location_.folder.get();
+    if (keep_aside_) {
+      return KeepAside(folder, location_.file_name, true, kept_aside_);
+    }
+    if (unlinkat(folder, location_.file_name.c_str(), 0) != 0 && errno != ENOENT) {
+      return {errno, std::generic_category()};
+    }
+    return fsync(folder) == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
   }
 
-  bool Write() {
+ private:
+  std::error_code Write() {
     dirty_ = false;
     std::string bytes = SerializeRegFile(file_, key_path_);
     if (bytes.size() > kMaxRegFileSize) {
@@ -154,8 +150,9 @@ class FileKey final : public Key {
       keep_aside_ = true;
     }
     if (keep_aside_) {
-      if (!KeepAside(location_.folder.get(), location_.file_name)) {
-        return false;
+      if (const std::error_code error =
+              KeepAside(location_.folder.get(), location_.file_name, false, kept_aside_)) {
+        return error;
       }
       keep_aside_ = false;
     }
@@ -167,9 +164,10 @@ class FileKey final : public Key {
   UniqueFd lock_;
   std::string key_path_;
   mode_t mode_ = kFileMode;
-  Failure* failure_ = nullptr;  // the registry's, which outlives its keys
   std::vector<std::string> set_names_;
+  std::string kept_aside_;
   bool writable_ = false;
+  bool created_ = false;
   bool keep_aside_ = false;
   bool dirty_ = false;
 };
@@ -179,26 +177,24 @@ class FileKey final : public Key {
 FileRegistry::FileRegistry(QString root, std::chrono::milliseconds lock_wait, Kind kind)
     : root_(std::move(root)), lock_wait_(lock_wait), kind_(kind) {}
 
-std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
+std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path, std::error_code& error) {
   const Modes& modes = kind_ == Kind::kOwn ? kPrivateModes : kSharedModes;
-  last_failure_ = Failure::kNone;
-  errno = EINVAL;  // a path that cannot name a key
-  std::optional<KeyLocation> location = Locate(root_, path, true, kind_);
+  std::optional<KeyLocation> location = Locate(root_, path, true, kind_, error);
   if (!location) {
-    last_failure_ = FailureOf(errno);
     return nullptr;
   }
-  UniqueFd lock =
-      LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_, modes.lock);
+  UniqueFd lock = LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_,
+                           error, modes.lock);
   if (!lock.valid()) {
-    last_failure_ = FailureOf(errno);
     return nullptr;
   }
   std::string bytes;
   RegFile file;
   bool exists = true;
   bool keep_aside = false;
-  switch (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes)) {
+  std::error_code unread;
+  switch (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes,
+                        unread)) {
     case ReadResult::kMissing:
       exists = false;
       break;
@@ -214,43 +210,27 @@ std::unique_ptr<Key> FileRegistry::CreateKey(std::string_view path) {
       }
       break;
   }
+  error.clear();
   return std::make_unique<FileKey>(std::move(*location), std::move(lock), std::move(file),
-                                   std::string(path), exists, keep_aside, modes.file,
-                                   last_failure_);
+                                   std::string(path), exists, keep_aside, modes.file);
 }
 
-std::unique_ptr<Key> FileRegistry::OpenKey(std::string_view path) {
-  const std::optional<KeyLocation> location = Locate(root_, path, false, kind_);
+std::unique_ptr<Key> FileRegistry::OpenKey(std::string_view path, std::error_code& error) {
+  const std::optional<KeyLocation> location = Locate(root_, path, false, kind_, error);
   if (!location) {
     return nullptr;
   }
   std::string bytes;
-  if (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes) !=
+  if (ReadSmallFile(location->folder.get(), location->file_name, kMaxRegFileSize, bytes, error) !=
       ReadResult::kRead) {
     return nullptr;
   }
   std::optional<RegFile> file = ParseRegFile(bytes);
   if (!file) {
+    error = std::make_error_code(std::errc::illegal_byte_sequence);  // not a registry export
     return nullptr;
   }
   return std::make_unique<FileKey>(std::move(*file));
-}
-
-bool FileRegistry::DeleteKey(std::string_view path) {
-  const std::optional<KeyLocation> location = Locate(root_, path, false, kind_);
-  if (!location) {
-    return errno == ENOENT;
-  }
-  const Modes& modes = kind_ == Kind::kOwn ? kPrivateModes : kSharedModes;
-  const UniqueFd lock =
-      LockFile(location->folder.get(), location->file_name + ".lock", lock_wait_, modes.lock);
-  if (!lock.valid()) {
-    return false;
-  }
-  if (unlinkat(location->folder.get(), location->file_name.c_str(), 0) != 0) {
-    return errno == ENOENT;
-  }
-  return fsync(location->folder.get()) == 0;
 }
 
 QString FileRegistry::KeyFilePath(std::string_view path) const {

@@ -45,12 +45,11 @@ class FileRegistry final : public Registry {
   // Holds the key's lock until the key is destroyed. The values reach the file at Flush, or at
   // the key's destruction when they were set after the last Flush. A key path with an empty
   // level, a "." or ".." level or a '/' is refused, as is a link anywhere below the root.
-  std::unique_ptr<Key> CreateKey(std::string_view path) override;
-  // Reads the file once, without a lock: writers replace it whole, never change it in place.
-  std::unique_ptr<Key> OpenKey(std::string_view path) override;
-  // Takes the key's lock, so that no save of another copy is cut in two; the lock file stays.
-  bool DeleteKey(std::string_view path) override;
-  [[nodiscard]] Failure LastFailure() const override { return last_failure_; }
+  std::unique_ptr<Key> CreateKey(std::string_view path, std::error_code& error) override;
+  // Reads the file once, without a lock: writers replace it whole, never change it in place. A
+  // file that is there but cannot be read or is not a registry export gives an error other than
+  // no_such_file_or_directory.
+  std::unique_ptr<Key> OpenKey(std::string_view path, std::error_code& error) override;
 
   // Where the key's file lives; empty for a path that cannot name a key.
   [[nodiscard]] QString KeyFilePath(std::string_view path) const;
@@ -59,7 +58,6 @@ class FileRegistry final : public Registry {
   QString root_;
   std::chrono::milliseconds lock_wait_;
   Kind kind_;
-  Failure last_failure_ = Failure::kNone;
 };
 
 // ZUFTA_STORE_ROOT as the build was configured, /var/games/zufta unless set otherwise.

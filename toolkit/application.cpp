@@ -54,7 +54,16 @@ QWidget* Application::MainForm() {
   return main_form;
 }
 
+void Application::ForgetHeldKeys() {
+  if (auto* app = dynamic_cast<Application*>(QCoreApplication::instance())) {
+    app->key_presses_.ForgetHeldKeys();
+  }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
+  if (key_presses_.Drop(receiver, event)) {
+    return true;
+  }
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {

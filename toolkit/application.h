@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <exception>
 
+#include "key_presses.h"
+
 namespace zufta::toolkit {
 
 enum class MessageIcon { Information, Question, Error };
@@ -32,8 +34,13 @@ class Application : public QApplication {
   static void SetMainForm(QWidget* form);
   [[nodiscard]] static QWidget* MainForm();
 
+  // The keys held down now act no more until they are let go and pressed again: a key held
+  // through the end of one stage of the program does not play on into the next.
+  static void ForgetHeldKeys();
+
  private:
   static QString title_;
+  KeyPresses key_presses_;
 };
 
 }  // namespace zufta::toolkit

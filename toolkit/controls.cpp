@@ -71,7 +71,7 @@ Button::Button(QWidget* parent) : Control<QPushButton>(parent) {
 
 void Button::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      event->modifiers() == Qt::NoModifier) {
+      event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
     click();
     return;
   }

@@ -15,6 +15,17 @@
 // that never check themselves.
 namespace zufta::toolkit {
 
+// Any widget's Left, Top, Width and Height; setting them moves only what changed, so an
+// unchanged control is not repainted for nothing.
+[[nodiscard]] inline Rect BoundsOf(const QWidget& widget) {
+  return {widget.x(), widget.y(), widget.width(), widget.height()};
+}
+inline void SetBounds(QWidget& widget, const Rect& r) {
+  if (r != BoundsOf(widget)) {
+    widget.setGeometry(r.Left, r.Top, r.Width, r.Height);
+  }
+}
+
 template <class Widget>
 class Control : public Widget {
  public:
@@ -32,13 +43,8 @@ class Control : public Widget {
     this->setGeometry(left, top, width, height);
   }
 
-  [[nodiscard]] Rect Bounds() const { return {Left(), Top(), Width(), Height()}; }
-  // Moves only what changed, so an unchanged control is not repainted for nothing.
-  void SetBoundsFrom(const Rect& r) {
-    if (r != Bounds()) {
-      SetBounds(r.Left, r.Top, r.Width, r.Height);
-    }
-  }
+  [[nodiscard]] Rect Bounds() const { return BoundsOf(*this); }
+  void SetBoundsFrom(const Rect& r) { toolkit::SetBounds(*this, r); }
 };
 
 // A text label whose size follows its text at once, as the layout re-centres right after a

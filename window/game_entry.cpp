@@ -125,7 +125,7 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
     window->SetClosedHandler([] { QCoreApplication::quit(); });
     CloseOnTerminationSignals(shown);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, shown,
-                     [shown](QSessionManager&) { shown->Checkpoint(); });
+                     [shown](QSessionManager&) { shown->SaveForSessionEnd(); });
     static bool exit_handler = std::atexit(SaveWhenTheProcessEnds) == 0;
     (void)exit_handler;
     window->show();

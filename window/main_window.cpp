@@ -10,9 +10,7 @@
 
 #include "application.h"
 #include "fonts.h"
-#include "odds_hint.h"
 #include "rules_window.h"
-#include "statistics.h"
 #include "table_description.h"
 #include "table_layout.h"
 
@@ -110,12 +108,11 @@ void FindWindowFaces() {
 
 TMainWindow::TMainWindow(Platform& platform, store::Registry* registry, store::Registry* own)
     : detail::MainWindowRegistration(this),
-      registry_(registry),
-      own_registry_(own),
-      game_(*this, platform),
-      announcer_(Client()) {
+      keeper_(new StatisticsKeeper(registry, own, this)),
+      game_(*this, platform) {
   CreateComponents();
   game_.StartUp([this] { LoadStatistics(); });
+  keeper_->Started(game_.State(), Options());
 }
 
 TMainWindow::~TMainWindow() {
@@ -160,9 +157,10 @@ void TMainWindow::CreateComponents() {
   VL4 = MakeBevel(client, Bevel::Shape::Box, 285, 375, 2, 50);
   // The number beside each of these captions is named with the caption's words, so a reader
   // says them once.
-  for (Label* caption : {UScores, CScores, TTP, L1, L2}) {
-    HideFromReaders(caption);
-  }
+  readers_ = std::make_unique<TableReaders>(
+      client, CL,
+      std::vector<std::pair<QLabel*, QLabel*>>{
+          {YS, UScores}, {CS, CScores}, {TP, TTP}, {YW, L1}, {CW, L2}});
   TC = MakeButton(client, tr("Взять карту"), 155, 340, 86, true);
   InfoBar = new StatusBar(client);
   InfoBar->SetBounds(0, 406, kClientWidth, 19);
@@ -254,8 +252,12 @@ void TMainWindow::CreateMenus() {
   }
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
   connect(N4, &MenuItem::Click, this, [this](MenuItem* sender) { N4Click(sender); });
+  connect(keeper_, &StatisticsKeeper::Notice, InfoBar, [this](const QString& text) {
+    InfoBar->ShowNotice(text);
+  });
 }
 
+// The rules refuse an action out of its phase; a closing window takes no more input at all.
 void TMainWindow::TCClick(QObject*) {
   if (!closing_) {
     game_.TakeCard();
@@ -306,7 +308,7 @@ void TMainWindow::N4Click(QObject*) {
 }
 
 void TMainWindow::FormCloseQuery(QObject*, bool&) {
-  ReportOnExit(SaveStatistics());
+  SaveStatistics();
 }
 
 void TMainWindow::OnCloseQuery() {
@@ -323,77 +325,22 @@ void TMainWindow::OnCloseQuery() {
   FormCloseQuery(this, can_close);
 }
 
-namespace {
-
-QString CauseText(store::Failure cause) {
-  switch (cause) {
-    case store::Failure::kNoRights:
-      return QCoreApplication::translate("TMainWindow", "нет прав на запись в общую папку");
-    case store::Failure::kDiskFull:
-      return QCoreApplication::translate("TMainWindow", "диск заполнен");
-    case store::Failure::kLockHeld:
-      return QCoreApplication::translate("TMainWindow", "файл занят другой копией игры");
-    case store::Failure::kNone:
-    case store::Failure::kOther:
-      break;
-  }
-  return QCoreApplication::translate("TMainWindow", "ошибка записи");
-}
-
-const char* CauseLine(store::Failure cause) {
-  switch (cause) {
-    case store::Failure::kNoRights:
-      return "no permission to write the shared folder";
-    case store::Failure::kDiskFull:
-      return "the disk is full";
-    case store::Failure::kLockHeld:
-      return "the file is held by another copy of the game";
-    case store::Failure::kNone:
-    case store::Failure::kOther:
-      break;
-  }
-  return "write error";
-}
-
-}  // namespace
-
-void TMainWindow::Checkpoint() {
-  if (closing_ || registry_ == nullptr) {
-    return;
-  }
-  const store::SaveResult result = SaveStatistics();
-  if (!result.Saved()) {
-    InfoBar->ShowNotice(QCoreApplication::translate("TMainWindow", "Статистика не сохранена: %1")
-                            .arg(CauseText(result.shared)));
-  } else if (result.own && !told_own_only_) {
-    told_own_only_ = true;
-    InfoBar->ShowNotice(
-        QCoreApplication::translate("TMainWindow", "Статистика сохранена только для вас: %1")
-            .arg(CauseText(result.shared)));
+void TMainWindow::SaveForSessionEnd() {
+  if (!closing_) {
+    keeper_->SaveNow(game_.State(), Options());
   }
 }
 
 void TMainWindow::SaveAtExit() {
-  if (!closing_ && registry_ != nullptr) {
+  if (!closing_) {
     closing_ = true;
-    ReportOnExit(SaveStatistics());
+    SaveStatistics();
   }
-}
-
-void TMainWindow::ReportOnExit(const store::SaveResult& result) {
-  if (result.shared == store::Failure::kNone) {
-    return;
-  }
-  std::fprintf(stderr, "zufta: statistics %s: %s\n",
-               result.own ? "saved for this user only" : "not saved", CauseLine(result.shared));
 }
 
 void TMainWindow::LoadStatistics() {
-  if (registry_ == nullptr) {
-    return;
-  }
-  store::StoredOptions options{AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()};
-  if (!store::LoadStatistics(*registry_, own_registry_, game_.State(), options)) {
+  store::StoredOptions options = Options();
+  if (!keeper_->Load(game_.State(), options)) {
     return;
   }
   AMC->SetChecked(options.amc);
@@ -403,12 +350,12 @@ void TMainWindow::LoadStatistics() {
   UpdateLabels(game_.State());
 }
 
-store::SaveResult TMainWindow::SaveStatistics() {
-  if (registry_ == nullptr) {
-    return {};
-  }
-  return store::SaveStatistics(*registry_, own_registry_, game_.State(),
-                               {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()});
+void TMainWindow::SaveStatistics() {
+  keeper_->Closing(game_.State(), Options());
+}
+
+store::StoredOptions TMainWindow::Options() const {
+  return {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()};
 }
 
 void TMainWindow::EnableAction(UserAction action, bool on) {
@@ -427,18 +374,6 @@ void TMainWindow::EnableAction(UserAction action, bool on) {
     case UserAction::NextTour:
       NT->setEnabled(on);
       NTM->SetEnabled(on);
-      if (on) {
-        // The next tour is offered only once the outcome has been counted: the moment when a
-        // kill would otherwise lose a decided tour.
-        Checkpoint();
-      }
-      if (on && !SM->Checked()) {
-        // Only a decided tour makes the next one available. No message box says how it ended,
-        // so readers are told.
-        const GameState& state = game_.State();
-        announcer_.Announce(OutcomeText(DecideOutcome(
-            Score(state.player), state.player.count, Score(state.computer), state.computer.count)));
-      }
       break;
   }
   UpdateHint();
@@ -470,47 +405,31 @@ void TMainWindow::UpdateLabels(const GameState& state) {
   YW->SetCaption(QString::number(state.PlayerWins));
   CW->SetCaption(QString::number(state.ComputerWinsCount));
   CenterNumbers();
-  DescribeForReaders();
+  readers_->Describe(state);
   UpdateHint();
 }
 
 void TMainWindow::UpdateHint() {
-  QString hint;
-  const Hand& hand = game_.State().player;
-  const bool players_turn = NM->isEnabled();
-  const bool before_first_take = !players_turn && hand.count == 0;
-  if (SH->Checked() && TC->isEnabled() && !NT->isEnabled() && (players_turn || before_first_take)) {
-    if (!odds_) {
-      odds_ = std::make_unique<OddsCalculator>();
-    }
-    hint = players_turn ? MoveHint(odds_->ForHand(
-                              std::span(hand.cards.data(), static_cast<std::size_t>(hand.count))))
-                        : TourHint(odds_->ForTour().best);
-  }
+  const QString hint = SH->Checked() ? hint_.For(game_.State()) : QString();
   if (InfoBar->StandingText() != hint) {
     InfoBar->SetText(hint);
   }
 }
 
-void TMainWindow::DescribeForReaders() {
-  const GameState& state = game_.State();
-  auto name = [](QWidget* widget, const QString& text) {
-    // Only a real change: each one is an event that readers may act on.
-    if (widget->accessibleName() != text) {
-      widget->setAccessibleName(text);
-    }
-  };
-  // Each number is read with its caption's words; the caption itself is hidden from readers.
-  const std::pair<Label*, Label*> numbers[] = {
-      {YS, UScores}, {CS, CScores}, {TP, TTP}, {YW, L1}, {CW, L2}};
-  for (const auto& [number, caption] : numbers) {
-    name(number, caption->text() + QLatin1Char(' ') + number->text());
+void TMainWindow::TourDecided(Outcome outcome) {
+  // A key held down through the tour's end does not play on into the next tour.
+  Application::ForgetHeldKeys();
+  if (!SM->Checked()) {
+    // No message box will say how it ended, so readers are told.
+    readers_->Decided(outcome);
   }
-  name(CL, DeckText(std::max(DeckBackCount(state.player.count, state.computer.count), 0)));
-  name(Client(), DescribeTable(state));
+  keeper_->TourDecided(game_.State(), Options());
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {
+  if (closing_) {
+    return;  // closed while the tour was being saved: the close has saved it
+  }
   ShowMessage(OutcomeText(outcome), tr("Результат"), MessageIcon::Information);
 }
 

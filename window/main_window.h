@@ -7,20 +7,18 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "controls.h"
 #include "form.h"
 #include "game.h"
-#include "odds.h"
+#include "odds_hint.h"
 #include "pictures.h"
-#include "readers.h"
 #include "rules_window.h"
+#include "statistics_keeper.h"
 #include "table_layout.h"
-
-namespace zufta::store {
-class Registry;
-struct SaveResult;
-}  // namespace zufta::store
+#include "table_readers.h"
 
 namespace zufta::window {
 
@@ -125,6 +123,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // --- what the rules ask of the window ---
   void EnableAction(UserAction action, bool on) override;
   void UpdateLabels(const GameState& state) override;
+  void TourDecided(Outcome outcome) override;
   void ShowOutcome(Outcome outcome) override;
   [[nodiscard]] bool Checked(Option option) const override;
   void SetWidth(std::int32_t width) override { Form::SetWidth(width); }
@@ -135,14 +134,14 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   [[nodiscard]] const Game& Engine() const { return game_; }
   // The notifications through which screen readers hear each card dealt and each outcome that
   // no message box showed.
-  [[nodiscard]] const toolkit::Announcer& Readers() const { return announcer_; }
+  [[nodiscard]] const toolkit::Announcer& Readers() const { return readers_->Announcer(); }
   // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
   [[nodiscard]] RulesWindow* Rules() const { return rules_; }
+  [[nodiscard]] const StatisticsKeeper& Keeper() const { return *keeper_; }
 
   // --- saving outside the close ---
-  // Saves as a close would at this moment, and says in the status bar when the save failed or
-  // went to the player's own file only: after each decided tour, and when the session ends.
-  void Checkpoint();
+  // The desktop session ends: saves as a close would, the run going on.
+  void SaveForSessionEnd();
   // The save of a process that ends without a close (the display went away); says on stderr
   // when it failed. Nothing after a close, which has saved already.
   void SaveAtExit();
@@ -159,29 +158,26 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void CreateComponents();
   void CreateMenus();
   void LoadStatistics();
-  [[nodiscard]] store::SaveResult SaveStatistics();
-  // One line to stderr when a save at the end of the run did not reach the machine-wide key.
-  static void ReportOnExit(const store::SaveResult& result);
-  // Keeps the names that screen readers announce in step with the table and the numbers.
-  void DescribeForReaders();
+  void SaveStatistics();
+  [[nodiscard]] store::StoredOptions Options() const;
   // The status bar's standing text: with SH checked, the odds of the moves in the player's turn
   // and of the best play before the first take; empty otherwise. Run whenever the hand, the
   // actions open or the check mark change, never while painting.
   void UpdateHint();
   // Keeps the keyboard on an action the player can take once the focused one went off.
   void KeepFocusOnAnAction();
+  // The controls that the table's layout reads and places, each with its field of
+  // TableControls.
+  [[nodiscard]] std::vector<std::pair<toolkit::Rect TableControls::*, QWidget*>> LaidOut() const;
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
-  store::Registry* registry_;
-  store::Registry* own_registry_;
+  StatisticsKeeper* keeper_;
   Game game_;
-  // Made at the first hint and kept: what it has worked out holds for every later hand.
-  std::unique_ptr<OddsCalculator> odds_;
-  toolkit::Announcer announcer_;
+  OddsHint hint_;
+  std::unique_ptr<TableReaders> readers_;
   QPointer<RulesWindow> rules_;
   bool closing_ = false;
-  bool told_own_only_ = false;  // the status bar said once that saves go to the player alone
 };
 
 }  // namespace zufta::window

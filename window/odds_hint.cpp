@@ -43,4 +43,19 @@ QString TourHint(const Odds& best) {
   return QCoreApplication::translate("TMainWindow", "Лучшая игра в туре: %1").arg(Chances(best));
 }
 
+QString OddsHint::For(const GameState& state) {
+  if (state.phase != Phase::Opened && state.phase != Phase::PlayersTurn) {
+    return {};
+  }
+  if (!odds_) {
+    odds_ = std::make_unique<OddsCalculator>();
+  }
+  if (state.phase == Phase::Opened) {
+    return TourHint(odds_->ForTour().best);
+  }
+  const Hand& hand = state.player;
+  return MoveHint(
+      odds_->ForHand(std::span(hand.cards.data(), static_cast<std::size_t>(hand.count))));
+}
+
 }  // namespace zufta::window

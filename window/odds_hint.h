@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+#include "game.h"
 #include "odds.h"
 
 // The hint of the status bar: the chances of the moves open to the player, in whole percent.
@@ -14,5 +16,16 @@ namespace zufta::window {
 
 // Before the first take: "Лучшая игра в туре: 40% побед, 52% поражений".
 [[nodiscard]] QString TourHint(const Odds& best);
+
+// The hint for where a tour stands: the moves' odds in the player's turn, the best play's before
+// the first take, nothing otherwise. The calculator is made at the first hint and kept: what it
+// has worked out holds for every later hand.
+class OddsHint {
+ public:
+  [[nodiscard]] QString For(const GameState& state);
+
+ private:
+  std::unique_ptr<OddsCalculator> odds_;
+};
 
 }  // namespace zufta::window

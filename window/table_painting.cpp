@@ -13,9 +13,7 @@ void TMainWindow::PaintCard(Card card, std::int32_t slot, Side side) {
   const Point at = CardPosition(slot, side, Cards.Width());
   Client()->DrawPicture(Cards, at.x, at.y, card);
   if (Client()->PaintDepth() == 0) {
-    // A card just dealt, not a repaint.
-    DescribeForReaders();
-    announcer_.Announce(DescribeDeal(game_.State(), side, card));
+    readers_->Dealt(game_.State(), side, card);  // a card just dealt, not a repaint
   }
 }
 
@@ -76,35 +74,32 @@ void TMainWindow::CenterNumbers() {
   ApplyControls(c);
 }
 
+std::vector<std::pair<toolkit::Rect TableControls::*, QWidget*>> TMainWindow::LaidOut() const {
+  return {{&TableControls::Info, Info}, {&TableControls::InfoBar, InfoBar},
+          {&TableControls::HLine, HLine}, {&TableControls::UScores, UScores},
+          {&TableControls::CScores, CScores}, {&TableControls::VL1, VL1},
+          {&TableControls::VL2, VL2}, {&TableControls::VL3, VL3},
+          {&TableControls::VL4, VL4}, {&TableControls::YS, YS},
+          {&TableControls::CS, CS}, {&TableControls::NT, NT},
+          {&TableControls::NM, NM}, {&TableControls::TC, TC},
+          {&TableControls::CL, CL}, {&TableControls::TTP, TTP},
+          {&TableControls::TP, TP}, {&TableControls::L1, L1},
+          {&TableControls::L2, L2}, {&TableControls::YW, YW},
+          {&TableControls::CW, CW}};
+}
+
 TableControls TMainWindow::ReadControls() const {
-  return {Info->Bounds(), InfoBar->Bounds(), HLine->Bounds(), UScores->Bounds(), CScores->Bounds(),
-          VL1->Bounds(),  VL2->Bounds(),     VL3->Bounds(),   VL4->Bounds(),     YS->Bounds(),
-          CS->Bounds(),   NT->Bounds(),      NM->Bounds(),    TC->Bounds(),      CL->Bounds(),
-          TTP->Bounds(),  TP->Bounds(),      L1->Bounds(),    L2->Bounds(),      YW->Bounds(),
-          CW->Bounds()};
+  TableControls c;
+  for (const auto& [field, widget] : LaidOut()) {
+    c.*field = toolkit::BoundsOf(*widget);
+  }
+  return c;
 }
 
 void TMainWindow::ApplyControls(const TableControls& c) {
-  Info->SetBoundsFrom(c.Info);
-  HLine->SetBoundsFrom(c.HLine);
-  UScores->SetBoundsFrom(c.UScores);
-  CScores->SetBoundsFrom(c.CScores);
-  VL1->SetBoundsFrom(c.VL1);
-  VL2->SetBoundsFrom(c.VL2);
-  VL3->SetBoundsFrom(c.VL3);
-  VL4->SetBoundsFrom(c.VL4);
-  YS->SetBoundsFrom(c.YS);
-  CS->SetBoundsFrom(c.CS);
-  NT->SetBoundsFrom(c.NT);
-  NM->SetBoundsFrom(c.NM);
-  TC->SetBoundsFrom(c.TC);
-  CL->SetBoundsFrom(c.CL);
-  TTP->SetBoundsFrom(c.TTP);
-  TP->SetBoundsFrom(c.TP);
-  L1->SetBoundsFrom(c.L1);
-  L2->SetBoundsFrom(c.L2);
-  YW->SetBoundsFrom(c.YW);
-  CW->SetBoundsFrom(c.CW);
+  for (const auto& [field, widget] : LaidOut()) {
+    toolkit::SetBounds(*widget, c.*field);
+  }
 }
 
 }  // namespace zufta::window

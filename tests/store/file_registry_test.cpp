@@ -23,22 +23,22 @@ namespace zufta::store {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CreateKey;
+using testing::OpenKey;
 using testing::ReadBytes;
 using testing::RegText;
 using testing::TempRoot;
 using testing::WriteBytes;
 
-GameState Counters(std::int32_t tours) {
-  GameState state;
-  state.ToursCount = tours;
-  state.PlayerWins = 1;
-  state.ComputerWinsCount = 2;
-  return state;
+StoredCounters Counters(std::int32_t tours) {
+  return {tours, 1, 2};
 }
 
 // Loads into a state of 100 tours: false and the state untouched when the key did not open.
 bool Loads(FileRegistry& registry, std::int32_t* tours = nullptr) {
-  GameState state = Counters(100);
+  GameState state;
+  state.ToursCount = 100;
+  state.PlayerWins = 1;
   StoredOptions options;
   const bool loaded = LoadStatistics(registry, state, options);
   if (!loaded) {
@@ -82,7 +82,7 @@ TEST(FileRegistry, FirstSaveMakesGroupSharedFoldersAndTheExportText) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
   const mode_t old_umask = umask(077);  // the modes must not depend on the player's umask
-  SaveStatistics(root.Registry(), Counters(5), StoredOptions{});
+  WriteStatistics(root.Registry(), Counters(5), StoredOptions{});
   umask(old_umask);
 
   EXPECT_EQ(ReadBytes(root.KeyFile()),
@@ -104,8 +104,8 @@ TEST(FileRegistry, FirstSaveMakesGroupSharedFoldersAndTheExportText) {
 TEST(FileRegistry, CreatedKeyExistsWithoutValuesAndKeepsValuesSetWithoutFlush) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
-  ASSERT_NE(root.Registry().CreateKey(kStatisticKey), nullptr);
-  std::unique_ptr<Key> opened = root.Registry().OpenKey(kStatisticKey);
+  ASSERT_NE(CreateKey(root.Registry()), nullptr);
+  std::unique_ptr<Key> opened = OpenKey(root.Registry());
   ASSERT_NE(opened, nullptr);
   std::uint32_t value = 77;
   EXPECT_FALSE(opened->QueryValue(kToursPlayed, value));
@@ -113,7 +113,7 @@ TEST(FileRegistry, CreatedKeyExistsWithoutValuesAndKeepsValuesSetWithoutFlush) {
   EXPECT_FALSE(opened->SetValue(kToursPlayed, 1)) << "opened for reading only";
 
   {
-    std::unique_ptr<Key> key = root.Registry().CreateKey(kStatisticKey);
+    std::unique_ptr<Key> key = CreateKey(root.Registry());
     ASSERT_NE(key, nullptr);
     EXPECT_TRUE(key->SetValue(kToursPlayed, 12));
   }
@@ -131,7 +131,7 @@ TEST(FileRegistry, ValuesOtherThanTheSixSurviveASave) {
       "@=dword:00000001\n";
   const std::string subkey = "\n[HKEY_LOCAL_MACHINE\\Software\\X\\Sub]\n\"Inner\"=dword:00000002\n";
   root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000009\r\n" + foreign + subkey));
-  SaveStatistics(root.Registry(), Counters(3), StoredOptions{false, true, false});
+  WriteStatistics(root.Registry(), Counters(3), StoredOptions{false, true, false});
   EXPECT_EQ(ReadBytes(root.KeyFile()),
             RegText("\"ToursPlayed\"=dword:00000003\n" + foreign +
                     "\"YourWins\"=dword:00000001\n\"ComputerWins\"=dword:00000002\n"
@@ -150,8 +150,8 @@ TEST(FileRegistry, KeyPathsThatWouldLeaveTheirFolderAreRefused) {
       "..\\escape", "a\\..\\..\\escape",        ".\\x", "a\\\\b", "\\a", "a\\", "",
       "a/b\\c",     std::string_view("a\0b", 3)};
   for (const std::string_view path : paths) {
-    EXPECT_EQ(registry.CreateKey(path), nullptr) << path;
-    EXPECT_EQ(registry.OpenKey(path), nullptr) << path;
+    EXPECT_EQ(CreateKey(registry, path), nullptr) << path;
+    EXPECT_EQ(OpenKey(registry, path), nullptr) << path;
     EXPECT_TRUE(registry.KeyFilePath(path).isEmpty()) << path;
   }
   EXPECT_TRUE(fs::is_empty(inner));
@@ -168,7 +168,7 @@ TEST(FileRegistry, RootThatCannotBeWrittenSavesNothingSilently) {
   WriteBytes(blocker, "x");
   for (const fs::path& path : {blocker / "sub", outer.Root() / "missing"}) {
     FileRegistry registry(QString::fromStdString(path.string()));
-    EXPECT_EQ(SaveStatistics(registry, Counters(5), StoredOptions{}), Failure::kOther);
+    EXPECT_EQ(WriteStatistics(registry, Counters(5), StoredOptions{}), Failure::kOther);
     EXPECT_FALSE(Loads(registry));
   }
   EXPECT_EQ(ReadBytes(blocker), "x");
@@ -186,7 +186,7 @@ TEST(FileRegistry, PlayerOutsideTheGroupLoadsButIsRefusedForLackOfRights) {
   fs::create_directory(store);
   fs::permissions(store, fs::perms(02775));
   FileRegistry registry(QString::fromStdString(store.string()));
-  SaveStatistics(registry, Counters(5), StoredOptions{});
+  WriteStatistics(registry, Counters(5), StoredOptions{});
   const fs::path file = store / "Software" / "Tarvik Software" / "Zufta" / "Statistic.reg";
   const std::string before = ReadBytes(file);
   ASSERT_FALSE(before.empty());
@@ -202,8 +202,7 @@ TEST(FileRegistry, PlayerOutsideTheGroupLoadsButIsRefusedForLackOfRights) {
     GameState state;
     StoredOptions options;
     const bool loaded = LoadStatistics(as_nobody, state, options) && state.ToursCount == 4;
-    state.ToursCount = 99;
-    if (SaveStatistics(as_nobody, state, options) != Failure::kNoRights) {
+    if (WriteStatistics(as_nobody, {99, 0, 0}, options) != Failure::kNoRights) {
       _exit(12);  // refused, and said why
     }
     _exit(loaded ? 0 : 11);
@@ -253,7 +252,7 @@ TEST_P(KeyFileEntryTest, NeitherLoadsNorIsLostNorFollowed) {
       status_before == fs::file_type::regular ? ReadBytes(root.KeyFile()) : std::string();
 
   EXPECT_FALSE(Loads(root.Registry()));
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
 
   EXPECT_EQ(ReadBytes(Victim(root)), victim);
   EXPECT_EQ(fs::symlink_status(root.Beside(".bad")).type(), status_before);
@@ -298,9 +297,9 @@ TEST(FileRegistry, EachUnreadableFileIsKeptUnderANameOfItsOwn) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
   root.PutKeyFile("first garbage");
-  SaveStatistics(root.Registry(), Counters(1), StoredOptions{});
+  WriteStatistics(root.Registry(), Counters(1), StoredOptions{});
   root.PutKeyFile("second garbage");
-  SaveStatistics(root.Registry(), Counters(2), StoredOptions{});
+  WriteStatistics(root.Registry(), Counters(2), StoredOptions{});
   EXPECT_EQ(ReadBytes(root.Beside(".bad")), "first garbage");
   EXPECT_EQ(ReadBytes(root.Beside(".bad.1")), "second garbage");
   EXPECT_EQ(StoredTours(root.KeyFile()), 2U);
@@ -311,7 +310,7 @@ TEST(FileRegistry, AKeyThatWouldOutgrowTheCapKeepsTheOldFileAside) {
   ASSERT_TRUE(root.valid());
   const std::string old = PaddedKeyFile(kMaxRegFileSize - 20);
   root.PutKeyFile(old);
-  SaveStatistics(root.Registry(), Counters(6), StoredOptions{});
+  WriteStatistics(root.Registry(), Counters(6), StoredOptions{});
   EXPECT_EQ(ReadBytes(root.Beside(".bad")), old);
   std::int32_t tours = 0;
   EXPECT_TRUE(Loads(root.Registry(), &tours));
@@ -329,7 +328,7 @@ TEST(FileRegistry, LinkInPlaceOfAFolderLevelIsNotFollowedButMovedAside) {
   fs::create_directory_symlink(elsewhere, root.KeyFolder());
 
   EXPECT_FALSE(Loads(root.Registry()));
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(ReadBytes(elsewhere / "Statistic.reg"), victim);
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_symlink(root.KeyFolder().parent_path() / "Zufta.bad"));
@@ -345,7 +344,7 @@ TEST(FileRegistry, StrayTemporariesOfDeadWritersAreClearedAndAFolderAtTheOldName
   fs::create_symlink(root.Root() / "elsewhere", root.Beside(".new.1"));
   fs::create_directory(root.Beside(".new"));
   WriteBytes(root.Beside(".new") / "inside", "x");
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(3), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(StoredTours(root.KeyFile()), 3U);
   EXPECT_FALSE(fs::exists(fs::symlink_status(root.Beside(".new.0badf00d"))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(root.Beside(".new.1"))));
@@ -370,7 +369,7 @@ TEST_P(PlantedEntryTest, IsMovedAsideAndTheSaveGoesThrough) {
   const PlantedCase& c = GetParam();
   TempRoot root;
   ASSERT_TRUE(root.valid());
-  SaveStatistics(root.Registry(), Counters(5), StoredOptions{});
+  WriteStatistics(root.Registry(), Counters(5), StoredOptions{});
   const fs::path victim = root.Root() / "victim";
   WriteBytes(victim, "keep me");
   const bool at_folder = std::string_view(c.at) == "folder";
@@ -379,7 +378,7 @@ TEST_P(PlantedEntryTest, IsMovedAsideAndTheSaveGoesThrough) {
   c.plant(where, victim);
   const auto planted = fs::symlink_status(where).type();
 
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(6), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(6), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(StoredTours(root.KeyFile()), 6U);
   EXPECT_EQ(ReadBytes(victim), "keep me");
   const fs::path aside = where.string() + ".bad";
@@ -428,7 +427,7 @@ TEST(FileRegistry, KeptAsideNamesRotateInsteadOfRunningOut) {
                "planted " + std::to_string(n));
     std::this_thread::sleep_for(std::chrono::milliseconds(n < kKeptAside ? 5 : 0));
   }
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(StoredTours(root.KeyFile()), 4U);
   // The oldest of the rotating names gave way to the newest unreadable file.
   EXPECT_EQ(ReadBytes(root.Beside(".bad")), "garbage");
@@ -436,7 +435,7 @@ TEST(FileRegistry, KeptAsideNamesRotateInsteadOfRunningOut) {
     EXPECT_EQ(ReadBytes(root.Beside(".bad." + std::to_string(n))), "planted " + std::to_string(n));
   }
   root.PutKeyFile("more garbage");
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(5), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(5), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(ReadBytes(root.Beside(".bad.1")), "more garbage");
   EXPECT_EQ(ReadBytes(root.Beside(".bad")), "garbage");
 }
@@ -444,24 +443,24 @@ TEST(FileRegistry, KeptAsideNamesRotateInsteadOfRunningOut) {
 TEST(FileRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
-  std::unique_ptr<Key> first = root.Registry().CreateKey(kStatisticKey);
+  std::unique_ptr<Key> first = CreateKey(root.Registry());
   ASSERT_NE(first, nullptr);
   std::atomic<bool> second_done{false};
   std::thread second([&] {
     FileRegistry other(QString::fromStdString(root.Root().string()));
-    std::unique_ptr<Key> key = other.CreateKey(kStatisticKey);
+    std::unique_ptr<Key> key = CreateKey(other);
     if (key != nullptr) {
       std::uint32_t seen = 0;
       key->QueryValue(kToursPlayed, seen);
       key->SetValue(kToursPlayed, seen + 1);
-      key->Flush();
+      (void)key->Flush();
     }
     second_done = true;
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_FALSE(second_done) << "the second writer went ahead while the first held the key";
   first->SetValue(kToursPlayed, 41);
-  first->Flush();
+  EXPECT_FALSE(first->Flush());
   first.reset();
   second.join();
   // The second read what the first wrote: no update was lost.
@@ -471,13 +470,13 @@ TEST(FileRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
 TEST(FileRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOn) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
-  SaveStatistics(root.Registry(), Counters(5), StoredOptions{});
-  const std::unique_ptr<Key> stuck = root.Registry().CreateKey(kStatisticKey);
+  WriteStatistics(root.Registry(), Counters(5), StoredOptions{});
+  const std::unique_ptr<Key> stuck = CreateKey(root.Registry());
   ASSERT_NE(stuck, nullptr);
   FileRegistry impatient(QString::fromStdString(root.Root().string()),
                          std::chrono::milliseconds(50));
-  EXPECT_EQ(impatient.CreateKey(kStatisticKey), nullptr);
-  EXPECT_EQ(SaveStatistics(impatient, Counters(6), StoredOptions{}), Failure::kLockHeld);
+  EXPECT_EQ(CreateKey(impatient), nullptr);
+  EXPECT_EQ(WriteStatistics(impatient, Counters(6), StoredOptions{}), Failure::kLockHeld);
   EXPECT_EQ(StoredTours(root.KeyFile()), 5U);
   std::int32_t tours = 0;
   EXPECT_TRUE(Loads(impatient, &tours)) << "reading needs no lock";
@@ -493,7 +492,7 @@ TEST(FileRegistry, FoldersThatCannotGiveWayAtEveryNameAsideStopNoSave) {
     fs::create_directory(folder);
     WriteBytes(folder / "inside", "x");
   }
-  EXPECT_EQ(SaveStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(WriteStatistics(root.Registry(), Counters(4), StoredOptions{}), Failure::kNone);
   EXPECT_EQ(StoredTours(root.KeyFile()), 4U);
   int kept = 0;
   for (const auto& entry : fs::directory_iterator(root.KeyFolder())) {
@@ -524,8 +523,9 @@ struct TwoStores {
 TEST(OwnFile, TakesTheSaveTheSharedKeyRefusesAndIsReadAtTheNextStart) {
   TwoStores stores;
   ASSERT_TRUE(stores.shared.valid() && stores.home.isValid());
-  const SaveResult result =
-      SaveStatistics(stores.refusing, &stores.own, Counters(7), StoredOptions{false, true, false});
+  // A run that started at tour 6 and won it.
+  const SaveResult result = SaveStatistics(
+      stores.refusing, &stores.own, {{7, 1, 2}, {6, 0, 2}, StoredOptions{false, true, false}});
   EXPECT_EQ(result.shared, Failure::kOther);
   EXPECT_TRUE(result.own);
   EXPECT_TRUE(result.Saved());
@@ -534,36 +534,48 @@ TEST(OwnFile, TakesTheSaveTheSharedKeyRefusesAndIsReadAtTheNextStart) {
             RegText("\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000001\n"
                     "\"ComputerWins\"=dword:00000002\n\"Auto Move Change\"=dword:00000000\n"
                     "\"Auto Tour Change\"=dword:00000001\n\"Show Messages\"=dword:00000000\n"
-                    "\"Show Hints\"=dword:00000000\n"));
+                    "\"Show Hints\"=dword:00000000\n\"Pending ToursPlayed\"=dword:00000001\n"
+                    "\"Pending YourWins\"=dword:00000001\n"
+                    "\"Pending ComputerWins\"=dword:00000000\n"));
   EXPECT_EQ(ModeOf(stores.OwnFile()), 0600U) << "the player's own, not the group's";
   EXPECT_EQ(ModeOf(stores.own_root) & 077, 0U);
 
   GameState state;
   StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(stores.refusing, &stores.own, state, options));
+  ASSERT_TRUE(LoadStatistics(stores.refusing, &stores.own, state, options).own);
   EXPECT_EQ(state.ToursCount, 6);
   EXPECT_EQ(options, (StoredOptions{false, true, false}));
 }
 
-TEST(OwnFile, IsReadInsteadOfTheSharedKeyAndGoesOnceASharedSaveIsDurable) {
+TEST(OwnFile, IsReadInsteadOfTheSharedKeyAndAddedToItOnceItTakesASave) {
   TwoStores stores;
   ASSERT_TRUE(stores.shared.valid() && stores.home.isValid());
-  stores.shared.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000009\n"));
-  ASSERT_TRUE(SaveStatistics(stores.refusing, &stores.own, Counters(4), StoredOptions{}).own);
+  stores.shared.PutKeyFile(RegText(
+      "\"ToursPlayed\"=dword:00000009\n\"YourWins\"=dword:00000002\n"
+      "\"ComputerWins\"=dword:00000003\n"));
+  // A run that could not write the shared key won tour 9.
+  ASSERT_TRUE(SaveStatistics(stores.refusing, &stores.own, {{10, 3, 3}, {9, 2, 3}, {}}).own);
 
   GameState state;
   StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(stores.shared.Registry(), &stores.own, state, options));
-  EXPECT_EQ(state.ToursCount, 3) << "the player's own numbers go on";
+  const LoadResult loaded = LoadStatistics(stores.shared.Registry(), &stores.own, state, options);
+  ASSERT_TRUE(loaded.own);
+  EXPECT_EQ(state.ToursCount, 9) << "the player's own numbers go on";
+  EXPECT_EQ(state.PlayerWins, 3);
 
+  // Meanwhile others played three tours on the shared key; this run then loses tour 10.
+  stores.shared.PutKeyFile(RegText(
+      "\"ToursPlayed\"=dword:0000000c\n\"YourWins\"=dword:00000002\n"
+      "\"ComputerWins\"=dword:00000005\n"));
   const SaveResult result =
-      SaveStatistics(stores.shared.Registry(), &stores.own, Counters(5), StoredOptions{});
+      SaveStatistics(stores.shared.Registry(), &stores.own, {{11, 3, 4}, {10, 3, 3}, {}});
   EXPECT_EQ(result.shared, Failure::kNone);
   EXPECT_FALSE(result.own);
-  EXPECT_EQ(StoredTours(stores.shared.KeyFile()), 5U);
   EXPECT_FALSE(fs::exists(stores.OwnFile()));
-  ASSERT_TRUE(LoadStatistics(stores.shared.Registry(), &stores.own, state, options));
-  EXPECT_EQ(state.ToursCount, 4);
+  ASSERT_TRUE(LoadStatistics(stores.shared.Registry(), &stores.own, state, options).loaded);
+  EXPECT_EQ(state.ToursCount, 13) << "12, the lost tour and the one the own file kept, less one";
+  EXPECT_EQ(state.PlayerWins, 3);
+  EXPECT_EQ(state.ComputerWinsCount, 6);
 }
 
 TEST(OwnFile, ASaveThatGoesNowhereSaysWhyTheSharedKeyRefused) {
@@ -571,8 +583,9 @@ TEST(OwnFile, ASaveThatGoesNowhereSaysWhyTheSharedKeyRefused) {
   ASSERT_TRUE(stores.shared.valid() && stores.home.isValid());
   FileRegistry no_own(QString::fromStdString((stores.blocked / "own").string()),
                       FileRegistry::kLockWait, FileRegistry::Kind::kOwn);
-  const SaveResult result = SaveStatistics(stores.refusing, &no_own, Counters(4), StoredOptions{});
+  const SaveResult result = SaveStatistics(stores.refusing, &no_own, {{4, 1, 2}, {3, 1, 1}, {}});
   EXPECT_EQ(result.shared, Failure::kOther);
+  EXPECT_EQ(result.shared_error, std::errc::not_a_directory);
   EXPECT_FALSE(result.own);
   EXPECT_FALSE(result.Saved());
 }

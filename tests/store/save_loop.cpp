@@ -20,8 +20,8 @@ using namespace zufta::store;
 class CountingRegistry final : public Registry {
  public:
   explicit CountingRegistry(Registry& inner) : inner_(inner) {}
-  std::unique_ptr<Key> CreateKey(std::string_view path) override {
-    std::unique_ptr<Key> key = inner_.CreateKey(path);
+  std::unique_ptr<Key> CreateKey(std::string_view path, std::error_code& error) override {
+    std::unique_ptr<Key> key = inner_.CreateKey(path, error);
     if (key != nullptr) {
       std::uint32_t saves = 0;
       key->QueryValue(testing::kSavesValue, saves);
@@ -29,7 +29,9 @@ class CountingRegistry final : public Registry {
     }
     return key;
   }
-  std::unique_ptr<Key> OpenKey(std::string_view path) override { return inner_.OpenKey(path); }
+  std::unique_ptr<Key> OpenKey(std::string_view path, std::error_code& error) override {
+    return inner_.OpenKey(path, error);
+  }
 
  private:
   Registry& inner_;
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
     zufta::GameState state;
     StoredOptions options;
     testing::FillPattern(tag, first + i, state, options);
-    SaveStatistics(registry, state, options);
+    WriteStatistics(registry, {state.ToursCount, state.PlayerWins, state.ComputerWinsCount},
+                    options);
     if (i == 0 && write(STDOUT_FILENO, "r", 1) != 1) {
       return 3;
     }

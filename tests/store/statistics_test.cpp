@@ -30,13 +30,21 @@ class RecordingRegistry final : public Registry {
   bool can_create = true;
   std::set<std::string, std::less<>> failing_writes;
 
-  std::unique_ptr<Key> CreateKey(std::string_view path) override {
+  std::unique_ptr<Key> CreateKey(std::string_view path, std::error_code& error) override {
     calls.push_back("create " + std::string(path));
-    return can_create ? std::make_unique<RecordingKey>(*this) : nullptr;
+    if (!can_create) {
+      error = std::make_error_code(std::errc::permission_denied);
+      return nullptr;
+    }
+    return std::make_unique<RecordingKey>(*this);
   }
-  std::unique_ptr<Key> OpenKey(std::string_view path) override {
+  std::unique_ptr<Key> OpenKey(std::string_view path, std::error_code& error) override {
     calls.push_back("open " + std::string(path));
-    return key_exists ? std::make_unique<RecordingKey>(*this) : nullptr;
+    if (!key_exists) {
+      error = std::make_error_code(std::errc::no_such_file_or_directory);
+      return nullptr;
+    }
+    return std::make_unique<RecordingKey>(*this);
   }
 
  private:
@@ -57,9 +65,9 @@ class RecordingRegistry final : public Registry {
       owner_.values[std::string(name)] = value;
       return true;
     }
-    bool Flush() override {
+    std::error_code Flush() override {
       owner_.calls.push_back("flush");
-      return true;
+      return {};
     }
 
    private:
@@ -70,15 +78,19 @@ class RecordingRegistry final : public Registry {
 const std::string kOpen = "open Software\\Tarvik Software\\Zufta\\Statistic";
 const std::string kCreate = "create Software\\Tarvik Software\\Zufta\\Statistic";
 
-TEST(SaveStatistics, WritesTheSevenValuesInOrderThenFlushes) {
+std::optional<std::uint32_t> Stored(const TempRoot& root, std::string_view name) {
+  const std::optional<RegFile> file = ParseRegFile(testing::ReadBytes(root.KeyFile()));
+  return file ? QueryDword(*file, name) : std::nullopt;
+}
+
+TEST(SaveStatistics, ReadsTheCountersThenWritesTheSevenValuesInOrderThenFlushes) {
   RecordingRegistry registry;
-  GameState state;
-  state.ToursCount = 5;
-  state.PlayerWins = -1;
-  state.ComputerWinsCount = 2;
-  SaveStatistics(registry, state, StoredOptions{false, true, true, true});
+  registry.values = {{"ToursPlayed", 5}, {"YourWins", 0xFFFFFFFFU}, {"ComputerWins", 2}};
+  // One tour won since the last save.
+  SaveStatistics(registry, nullptr, {{8, 3, 0}, {7, 2, 0}, StoredOptions{false, true, true, true}});
   EXPECT_EQ(registry.calls,
-            (std::vector<std::string>{kCreate, "set ToursPlayed 5", "set YourWins 4294967295",
+            (std::vector<std::string>{kCreate, "query ToursPlayed", "query YourWins",
+                                      "query ComputerWins", "set ToursPlayed 6", "set YourWins 0",
                                       "set ComputerWins 2", "set Auto Move Change 0",
                                       "set Auto Tour Change 1", "set Show Messages 1",
                                       "set Show Hints 1", "flush"}));
@@ -87,18 +99,138 @@ TEST(SaveStatistics, WritesTheSevenValuesInOrderThenFlushes) {
 TEST(SaveStatistics, AFailedWriteStopsNoneAfterIt) {
   RecordingRegistry registry;
   registry.failing_writes = {"ToursPlayed", "Auto Move Change"};
-  SaveStatistics(registry, GameState{}, StoredOptions{});
-  EXPECT_EQ(registry.calls.size(), 9U);
+  const SaveResult result = SaveStatistics(registry, nullptr, SaveRequest{});
   EXPECT_EQ(registry.calls.back(), "flush");
   EXPECT_EQ(registry.values.size(), 5U);
+  EXPECT_EQ(result.shared, Failure::kNone) << "the writes' results are not looked at";
 }
 
-TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreated) {
+TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreatedAndSaysWhy) {
   RecordingRegistry registry;
   registry.can_create = false;
-  SaveStatistics(registry, GameState{}, StoredOptions{});
+  const SaveResult result = SaveStatistics(registry, nullptr, SaveRequest{});
   EXPECT_EQ(registry.calls, std::vector<std::string>{kCreate});
+  EXPECT_EQ(result.shared, Failure::kNoRights);
+  EXPECT_EQ(result.shared_error, std::errc::permission_denied);
+  EXPECT_FALSE(result.Saved());
 }
+
+// --- What a save adds: two copies of the game, hand edits, a store that holds nothing yet
+
+struct MergeCase {
+  const char* name;
+  const char* stored;          // the key's counter lines under the lock; nullptr: no key
+  StoredCounters since, now;   // this run at its last save, and now
+  StoredCounters expected;
+};
+[[maybe_unused]] void PrintTo(const MergeCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class MergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTest, AddsWhatThisRunCountedToWhatTheKeyHolds) {
+  const MergeCase& c = GetParam();
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  if (c.stored != nullptr) {
+    root.PutKeyFile(RegText(c.stored));
+  }
+  const SaveResult result = SaveStatistics(root.Registry(), nullptr, {c.now, c.since, {}});
+  ASSERT_EQ(result.shared, Failure::kNone);
+  GameState loaded;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(root.Registry(), loaded, options));
+  EXPECT_EQ((StoredCounters{AddWrapping(loaded.ToursCount, 1), loaded.PlayerWins,
+                            loaded.ComputerWinsCount}),
+            c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MergeTest,
+    ::testing::Values(
+        // One copy: the key ends up holding the run's numbers, as it always did.
+        MergeCase{"OneCopyWritesItsNumbers",
+                  "\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000002\n"
+                  "\"ComputerWins\"=dword:00000002\n",
+                  {5, 2, 2}, {7, 3, 3}, {7, 3, 3}},
+        // Another copy saved two tours meanwhile: both runs' tours are kept.
+        MergeCase{"AnotherCopysToursAreKept",
+                  "\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000004\n"
+                  "\"ComputerWins\"=dword:00000002\n",
+                  {5, 2, 2}, {6, 2, 3}, {8, 4, 3}},
+        // A hand lowered the wins while the run went on: the edit stays, added to.
+        MergeCase{"AHandEditIsKeptAndAddedTo",
+                  "\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000000\n"
+                  "\"ComputerWins\"=dword:00000002\n",
+                  {5, 2, 2}, {6, 3, 2}, {6, 1, 2}},
+        // No key yet: it is read as a first start leaves it, one tour on the table.
+        MergeCase{"AFreshStoreTakesTheRunsNumbers", nullptr, {1, 0, 0}, {3, 1, 1}, {3, 1, 1}},
+        // Two first starts on an empty store: their first tours share one number.
+        MergeCase{"TwoFirstStartsCountTheirFirstTourOnce",
+                  "\"ToursPlayed\"=dword:00000002\n\"YourWins\"=dword:00000001\n",
+                  {1, 0, 0}, {1, 0, 0}, {2, 1, 0}},
+        MergeCase{"ALostCounterReadsAsZero", "\"YourWins\"=dword:00000004\n", {0, 4, 0},
+                  {1, 4, 0}, {1, 4, 0}},
+        MergeCase{"CountersWrapAtThirtyTwoBits", "\"YourWins\"=dword:7fffffff\n",
+                  {0, 0x7FFFFFFF, 0}, {0, INT32_MIN, 0}, {0, INT32_MIN, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveStatistics, TwoCopiesClosedInEitherOrderKeepBothTours) {
+  for (const bool a_first : {true, false}) {
+    TempRoot root;
+    ASSERT_TRUE(root.valid());
+    root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000005\n"));
+    // Both start at tour 5; A wins it, B loses it.
+    const SaveRequest a{{6, 1, 0}, {5, 0, 0}, {}};
+    const SaveRequest b{{6, 0, 1}, {5, 0, 0}, {}};
+    for (const SaveRequest& save : a_first ? std::vector{a, b} : std::vector{b, a}) {
+      ASSERT_EQ(SaveStatistics(root.Registry(), nullptr, save).shared, Failure::kNone);
+    }
+    EXPECT_EQ(Stored(root, kToursPlayed), 7U) << a_first;
+    EXPECT_EQ(Stored(root, kYourWins), 1U);
+    EXPECT_EQ(Stored(root, kComputerWins), 1U);
+  }
+}
+
+// --- What the key keeps of a run, at any moment
+
+struct TallyCase {
+  const char* name;
+  Phase phase;
+  Outcome outcome;
+  StoredCounters expected;  // from 7 tours, 2 won, 3 lost
+};
+[[maybe_unused]] void PrintTo(const TallyCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ToStoreTest : public ::testing::TestWithParam<TallyCase> {};
+
+TEST_P(ToStoreTest, CountsADecidedTourAtOnceAndTheNextTourFromThen) {
+  GameState state;
+  state.ToursCount = 7;
+  state.PlayerWins = 2;
+  state.ComputerWinsCount = 3;
+  state.phase = GetParam().phase;
+  state.outcome = GetParam().outcome;
+  EXPECT_EQ(ToStore(state), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ToStoreTest,
+    ::testing::Values(
+        // The tour on the table counts once, as the next start's first tour.
+        TallyCase{"Opened", Phase::Opened, Outcome::Tie, {7, 2, 3}},
+        TallyCase{"PlayersTurn", Phase::PlayersTurn, Outcome::Tie, {7, 2, 3}},
+        TallyCase{"ComputersTurn", Phase::ComputersTurn, Outcome::Tie, {7, 2, 3}},
+        // Decided, its message still up: the win is not counted on screen yet, but kept.
+        TallyCase{"DecidedWon", Phase::Decided, Outcome::PlayerWon, {8, 3, 3}},
+        TallyCase{"DecidedLost", Phase::Decided, Outcome::ComputerWon, {8, 2, 4}},
+        TallyCase{"DecidedTie", Phase::Decided, Outcome::Tie, {8, 2, 3}},
+        // Counted: the wins are in the state already.
+        TallyCase{"Finished", Phase::Finished, Outcome::PlayerWon, {8, 2, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadStatistics, ReadsTheSevenValuesInOrderAndTakesOneTourAway) {
   RecordingRegistry registry;
@@ -171,21 +303,14 @@ TEST(LoadStatistics, TakingTheTourAwayWrapsAtTheLowestCount) {
 class GameRun {
  public:
   explicit GameRun(FileRegistry& registry) : registry_(registry) {
-    view_.game = &game_;
-    game_.StartUp([this] {
-      StoredOptions options{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)};
-      if (LoadStatistics(registry_, game_.State(), options)) {
-        view_.Set(Option::AMC, options.amc);
-        view_.Set(Option::ATC, options.atc);
-        view_.Set(Option::SM, options.sm);
-        view_.UpdateLabels(game_.State());
-      }
-    });
+    Start();
+    since_ = ToStore(game_.State());
   }
 
   void Close() {
-    SaveStatistics(registry_, game_.State(),
-                   StoredOptions{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)});
+    SaveStatistics(registry_, nullptr,
+                   {ToStore(game_.State()), since_,
+                    StoredOptions{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)}});
   }
 
   [[nodiscard]] bool Checked(Option option) const { return view_.Checked(option); }
@@ -203,15 +328,24 @@ class GameRun {
   Game& Rules() { return game_; }
 
  private:
+  void Start() {
+    view_.game = &game_;
+    game_.StartUp([this] {
+      StoredOptions options{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)};
+      if (LoadStatistics(registry_, game_.State(), options)) {
+        view_.Set(Option::AMC, options.amc);
+        view_.Set(Option::ATC, options.atc);
+        view_.Set(Option::SM, options.sm);
+        view_.UpdateLabels(game_.State());
+      }
+    });
+  }
+
   FileRegistry& registry_;
+  StoredCounters since_;
   zufta::testing::RecordingView view_;
   Game game_{view_, view_};
 };
-
-std::optional<std::uint32_t> Stored(const TempRoot& root, std::string_view name) {
-  const std::optional<RegFile> file = ParseRegFile(testing::ReadBytes(root.KeyFile()));
-  return file ? QueryDword(*file, name) : std::nullopt;
-}
 
 struct StartCase {
   const char* name;
@@ -325,6 +459,7 @@ TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
   {
     GameRun first(root.Registry());
     for (int i = 0; i < 4; ++i) {
+      first.Rules().State().phase = Phase::Finished;  // as once a tour has been counted
       first.Rules().NewTour();
     }
     EXPECT_EQ(first.Labels(), "Labels 0 0 5 0 0");

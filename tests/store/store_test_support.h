@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,16 @@ class TempRoot {
   QTemporaryDir dir_;
   FileRegistry registry_;
 };
+
+// The registry's calls for a test that does not look at why they failed.
+inline std::unique_ptr<Key> CreateKey(Registry& registry, std::string_view path = kStatisticKey) {
+  std::error_code error;
+  return registry.CreateKey(path, error);
+}
+inline std::unique_ptr<Key> OpenKey(Registry& registry, std::string_view path = kStatisticKey) {
+  std::error_code error;
+  return registry.OpenKey(path, error);
+}
 
 // Entries beside the key's file whose name starts as a temporary's does.
 inline int StrayTemporaries(const TempRoot& root) {

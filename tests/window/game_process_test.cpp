@@ -281,7 +281,8 @@ TEST_F(GameProcess, ASignalWhileAnOutcomeBoxIsUpEndsTheRunAllTheSame) {
   EXPECT_TRUE(ExitedWithZero(status)) << status << "\n" << game.Errors();
   const std::optional<Stored> saved = Read(shared_file);
   ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->tours, 1U);
+  EXPECT_EQ(saved->tours, 2U) << "the decided tour, and the next start's own";
+  EXPECT_EQ(saved->wins + saved->losses, 1U) << "seed 5 deals no tie in its first tour";
 }
 
 // --- Kills
@@ -299,16 +300,16 @@ TEST_F(GameProcess, KillRightAfterADecidedTourLeavesThatTourOnDisk) {
   }
   const std::optional<Stored> saved = Read(shared_file);
   ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->tours, 2U);
+  EXPECT_EQ(saved->tours, 3U) << "two decided tours and the next one's number";
   EXPECT_EQ(saved->wins, counted.wins);
   EXPECT_EQ(saved->losses, counted.losses);
   EXPECT_EQ(counted.wins + counted.losses, 2U) << "seed 5 deals no tie in its first two tours";
 
-  // The next run goes on as after a close.
+  // The next run goes on as after a close, with a tour of its own.
   Game next(root, data, {"6", "1"});
   const std::optional<std::string> third = next.WaitFor("decided ");
   ASSERT_TRUE(third.has_value());
-  EXPECT_EQ(Decided(*third).tours, 2U);
+  EXPECT_EQ(Decided(*third).tours, 3U);
   EXPECT_GE(Decided(*third).wins + Decided(*third).losses, 2U);
 }
 
@@ -317,9 +318,7 @@ TEST_F(GameProcess, KillRightAfterADecidedTourLeavesThatTourOnDisk) {
 TEST_F(GameProcess, PlayerWhoMayNotWriteTheSharedFolderSavesToTheirOwnFile) {
   {
     FileRegistry shared(QString::fromStdString(root.string()));
-    GameState state;
-    state.ToursCount = 5;
-    ASSERT_EQ(SaveStatistics(shared, state, StoredOptions{}), Failure::kNone);
+    ASSERT_EQ(WriteStatistics(shared, {5, 0, 0}, StoredOptions{}), Failure::kNone);
   }
   const std::string shared_before = ReadBytes(shared_file);
   const bool as_nobody = geteuid() == 0;
@@ -348,14 +347,16 @@ TEST_F(GameProcess, PlayerWhoMayNotWriteTheSharedFolderSavesToTheirOwnFile) {
   EXPECT_EQ(ReadBytes(shared_file), shared_before);
   std::optional<Stored> own = Read(own_file);
   ASSERT_TRUE(own.has_value());
-  EXPECT_EQ(own->tours, 6U);
+  EXPECT_EQ(own->tours, 7U) << "tours 5 and 6 decided, and the next one's number";
 
   Game next(root, data, {"7", "1"}, options);
   const std::optional<std::string> decided = next.WaitFor("decided ");
   ASSERT_TRUE(decided.has_value());
-  EXPECT_EQ(Decided(*decided).tours, 6U) << "the player's own numbers go on";
+  EXPECT_EQ(Decided(*decided).tours, 7U) << "the player's own numbers go on";
 }
 
+// An own file written before it kept what the shared file lacks: its numbers are the player's
+// whole numbers, and the shared file takes them over, as it always did.
 TEST_F(GameProcess, OwnFileGoesOnceTheSharedKeyTakesASave) {
   fs::create_directories(own_file.parent_path());
   WriteBytes(own_file, RegText("\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000003\n"));
@@ -367,7 +368,7 @@ TEST_F(GameProcess, OwnFileGoesOnceTheSharedKeyTakesASave) {
   EXPECT_FALSE(fs::exists(own_file));
   const std::optional<Stored> saved = Read(shared_file);
   ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->tours, 7U);
+  EXPECT_EQ(saved->tours, 8U);
   EXPECT_GE(saved->wins, 3U);
   game.Signal(SIGTERM);
   EXPECT_TRUE(ExitedWithZero(game.Finish()));

@@ -74,7 +74,8 @@ expect() {
   grep -qx "\"$1\"=dword:$(printf '%08x' "$2")" "$file" ||
     { echo "FAIL: $1 should be $2:"; cat "$file"; exit 1; }
 }
-expect ToursPlayed 2
+# Two decided tours, and the number of the tour the next start deals.
+expect ToursPlayed 3
 expect YourWins "$wins"
 expect ComputerWins "$losses"
 expect "Auto Move Change" 1

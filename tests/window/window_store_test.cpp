@@ -49,7 +49,7 @@ bool Holds(const std::filesystem::path& file, const char* line) {
 // Holds the key's lock, as a copy of the game stopped in the middle of a save would.
 struct HeldKey {
   explicit HeldKey(TempRoot& root)
-      : key(root.Registry().CreateKey(zufta::store::kStatisticKey)),
+      : key(zufta::store::testing::CreateKey(root.Registry())),
         impatient(QString::fromStdString(root.Root().string()), std::chrono::milliseconds(20)) {}
   std::unique_ptr<zufta::store::Key> key;
   FileRegistry impatient;  // a registry of the window that gives up on the lock at once
@@ -142,6 +142,12 @@ void WindowStoreTest::unreadableFileStartsCleanAndIsKeptAside() {
     StoredWindow s(&root.Registry());
     QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
     QVERIFY(s.window->AMC->Checked());
+    // Said at once, not at the first save: what was kept, and that the numbers start again.
+    QTRY_COMPARE(s.window->InfoBar->Text(),
+                 QString::fromUtf8("Статистика не прочитана: файл отложен как "
+                                   "Statistic.reg.bad, счёт начат заново"));
+    QCOMPARE(zufta::store::testing::ReadBytes(root.Beside(".bad")),
+             std::string("\x01\x02 this is not a key file \xff"));
     s.CloseByTheCloseBox();
   }
   QCOMPARE(zufta::store::testing::ReadBytes(root.Beside(".bad")),
@@ -232,18 +238,22 @@ void WindowStoreTest::decidedTourIsOnDiskBeforeAnyClose() {
     }
   };
   first.Stack(kLostThenWon);
+  // On disk before the box shows: the lost tour, and the next tour's number taken.
+  std::string at_box;
+  boxes.on_box = [&] { at_box = ReadBytes(root.KeyFile()); };
   PlayATour(w);
   QCOMPARE(int(boxes.seen.size()), 1);
-  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000001"));
-  QVERIFY(Holds(root.KeyFile(), "\"ComputerWins\"=dword:00000001"));
+  QVERIFY(at_box.find("\"ToursPlayed\"=dword:00000002") != std::string::npos);
+  QVERIFY(at_box.find("\"ComputerWins\"=dword:00000001") != std::string::npos);
+  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
   if (next_tour_by_itself) {
     QVERIFY(at_pause.find("\"ComputerWins\"=dword:00000001") != std::string::npos);
     QCOMPARE(w.TP->text(), QStringLiteral("2"));
   }
   QVERIFY(w.InfoBar->Text().isEmpty());
-  // A copy started now, as after a kill of this one, goes on as after a close.
+  // A copy started now, as after a kill of this one, deals a tour of its own.
   StoredWindow after_kill(&root.Registry());
-  QCOMPARE(after_kill.window->TP->text(), QStringLiteral("1"));
+  QCOMPARE(after_kill.window->TP->text(), QStringLiteral("2"));
   QCOMPARE(after_kill.window->CW->text(), QStringLiteral("1"));
   QCOMPARE(after_kill.window->ATC->Checked(), next_tour_by_itself);
 }
@@ -265,6 +275,7 @@ void WindowStoreTest::failedSaveDuringPlayIsSaidInTheStatusBar() {
 void WindowStoreTest::ownFileTakesTheSaveAndTheBarSaysSoOnce() {
   TempRoot root;
   QVERIFY(root.valid());
+  root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000001\n"));
   HeldKey held(root);
   QTemporaryDir home;
   FileRegistry own(home.filePath(QStringLiteral("zufta")), FileRegistry::kLockWait,
@@ -278,21 +289,24 @@ void WindowStoreTest::ownFileTakesTheSaveAndTheBarSaysSoOnce() {
     PlayATour(w);
     QCOMPARE(w.InfoBar->Text(), QString::fromUtf8("Статистика сохранена только для вас: файл "
                                                   "занят другой копией игры"));
-    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000001"));
+    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000002"));
+    QVERIFY(Holds(own_file, "\"Pending ToursPlayed\"=dword:00000001"));
     w.InfoBar->clearMessage();
     QTest::mouseClick(w.NT, Qt::LeftButton);
     PlayATour(w);
-    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000002"));
+    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000003"));
+    QVERIFY(Holds(own_file, "\"Pending ToursPlayed\"=dword:00000002"));
     QVERIFY2(w.InfoBar->Text().isEmpty(), qPrintable(w.InfoBar->Text()));
     s.CloseByTheCloseBox();
   }
   // The player's own numbers go on; once the machine-wide key takes a save, the own file goes.
   held.key.reset();
   zufta::testing::Shown<> next(&root.Registry(), &own);
-  QCOMPARE(next.window->TP->text(), QStringLiteral("2"));
+  QCOMPARE(next.window->TP->text(), QStringLiteral("3"));
   QVERIFY(!next.window->SM->Checked());
   PlayATour(*next.window);
-  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
+  // Three decided tours (two kept by the own file, one now) and the next tour's number.
+  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000004"));
   QVERIFY(!std::filesystem::exists(own_file));
 }
 
