@@ -56,6 +56,10 @@ inline constexpr std::int32_t kTourWidth = 441;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
                                    static_cast<std::uint32_t>(delta));
 }
+[[nodiscard]] constexpr std::int32_t SubtractWrapping(std::int32_t value, std::int32_t delta) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) -
+                                   static_cast<std::uint32_t>(delta));
+}
 
 // The tests run in order and the first that holds decides; a score of 22 on two cards is a pair
 // of aces, which beats everything but the other side's pair of aces.
