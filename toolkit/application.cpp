@@ -36,7 +36,8 @@ void ShowException(const std::exception& error) {
   ShowMessage(QString::fromLocal8Bit(error.what()), Application::Title(), MessageIcon::Error);
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv), key_presses_(platformName() == QLatin1String("xcb")) {
   InstallReaderSupport();
 }
 

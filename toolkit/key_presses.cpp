@@ -84,7 +84,8 @@ bool KeyPresses::Judge(const QObject* receiver, QEvent* event) {
     }
     case QEvent::KeyRelease:
       if (event->spontaneous()) {
-        Release(static_cast<const QKeyEvent&>(*event));
+        const auto& key_event = static_cast<const QKeyEvent&>(*event);
+        Release(key_event.key(), key_event.isAutoRepeat(), key_event.timestamp());
       }
       return false;
     default:
@@ -93,9 +94,21 @@ bool KeyPresses::Judge(const QObject* receiver, QEvent* event) {
 }
 
 bool KeyPresses::DropPress(const QObject* receiver, const QKeyEvent& event) {
-  State& state = keys_[event.key()];
-  const bool x_repeat = event.timestamp() != 0 && event.timestamp() == state.released_at;
-  const bool repeat = event.isAutoRepeat() || state.held || x_repeat;
+  switch (Press(event.key(), event.isAutoRepeat(), event.timestamp())) {
+    case PressKind::kFirst:
+      return false;
+    case PressKind::kRepeat:
+      return Presses(event.key()) && !InTextView(receiver);
+    case PressKind::kStale:
+      break;
+  }
+  return true;
+}
+
+KeyPresses::PressKind KeyPresses::Press(int key, bool autorepeat, ulong timestamp) {
+  State& state = keys_[key];
+  const bool x_repeat = paired_repeats_ && timestamp == state.released_at;
+  const bool repeat = autorepeat || state.held || x_repeat;
   if (!repeat) {
     state.stale = false;
   } else if (x_repeat && !state.held) {
@@ -103,17 +116,17 @@ bool KeyPresses::DropPress(const QObject* receiver, const QKeyEvent& event) {
   }
   state.held = true;
   if (state.stale) {
-    return true;
+    return PressKind::kStale;
   }
-  return repeat && Presses(event.key()) && !InTextView(receiver);
+  return repeat ? PressKind::kRepeat : PressKind::kFirst;
 }
 
-void KeyPresses::Release(const QKeyEvent& event) {
-  if (event.isAutoRepeat()) {
+void KeyPresses::Release(int key, bool autorepeat, ulong timestamp) {
+  if (autorepeat) {
     return;
   }
-  State& state = keys_[event.key()];
-  state.released_at = event.timestamp();
+  State& state = keys_[key];
+  state.released_at = timestamp;
   state.released_stale = state.stale;
   state.held = false;
   state.stale = false;

@@ -15,15 +15,23 @@ namespace zufta::toolkit {
 //    last forgot the held keys (ForgetHeldKeys), until it has been let go: a key held across a
 //    change of the application's state acts no more, while a shortcut held within one repeats
 //    as a menu accelerator does.
-// A repeat is a press that the window system marks as one, a press while the key is down, or
-// a press stamped with the same time as the release just before it: the X server repeats a
-// key as a release and a press of one time stamp, which Qt does not always recognise.
+// A repeat is a press that the window system marks as one, a press while the key is down, or,
+// on X11, a press stamped with the same time as the release just before it: the X server
+// repeats a key as a release and a press of one time stamp, which Qt does not always recognise.
 class KeyPresses {
  public:
+  // `paired_repeats`: the window system is the X server.
+  explicit KeyPresses(bool paired_repeats) : paired_repeats_(paired_repeats) {}
+
   // True when `event`, on its way to `receiver`, is to go no further.
   [[nodiscard]] bool Drop(const QObject* receiver, QEvent* event);
   // The keys held down now act no more until they are let go and pressed again.
   void ForgetHeldKeys();
+
+  // What a press of `key` is, as the window system gave it; and the key let go.
+  enum class PressKind { kFirst, kRepeat, kStale };
+  PressKind Press(int key, bool autorepeat, ulong timestamp);
+  void Release(int key, bool autorepeat, ulong timestamp);
 
  private:
   struct State {
@@ -53,8 +61,8 @@ class KeyPresses {
   bool Forget(QEvent* event);
   bool Judge(const QObject* receiver, QEvent* event);
   bool DropPress(const QObject* receiver, const QKeyEvent& event);
-  void Release(const QKeyEvent& event);
 
+  bool paired_repeats_;
   QHash<int, State> keys_;
   Seen seen_;
   bool seen_drop_ = false;

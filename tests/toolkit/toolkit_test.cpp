@@ -12,6 +12,7 @@
 
 #include "application.h"
 #include "controls.h"
+#include "key_presses.h"
 #include "fonts.h"
 #include "form.h"
 #include "pictures.h"
@@ -62,6 +63,10 @@ class ToolkitTest : public QObject {
   void missingFaceIsReplacedAndToldOnce();
   void readersFindAFrameWithoutTheHiddenWidgets();
   void announcerKeepsEachTextUntilTheRingComesRound();
+  void keyPressesAreFirstRepeatOrStale_data();
+  void keyPressesAreFirstRepeatOrStale();
+  void aHeldKeyPressesAButtonOnce_data();
+  void aHeldKeyPressesAButtonOnce();
 };
 
 void ToolkitTest::widthWriteRunsTheResizeHandlerFirst() {
@@ -292,6 +297,100 @@ void ToolkitTest::announcerKeepsEachTextUntilTheRingComesRound() {
   QVERIFY(notices[0]->isVisible());
   QCOMPARE(notices[1]->accessibleName(), QStringLiteral("text 2"));
   QVERIFY(!notices[1]->isVisible());
+}
+
+namespace {
+
+// One step of a key's life: pressed (marked as a repeat or not), let go, or the held keys
+// forgotten; with the window system's time stamp and what the press is taken for.
+struct KeyStep {
+  enum { kPress, kRelease, kForget } what;
+  bool autorepeat = false;
+  ulong at = 0;
+  KeyPresses::PressKind is = KeyPresses::PressKind::kFirst;
+};
+using KeySteps = std::vector<KeyStep>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(KeySteps)
+
+void ToolkitTest::keyPressesAreFirstRepeatOrStale_data() {
+  using K = KeyPresses::PressKind;
+  constexpr auto P = KeyStep::kPress;
+  constexpr auto R = KeyStep::kRelease;
+  constexpr auto F = KeyStep::kForget;
+  QTest::addColumn<bool>("x11");
+  QTest::addColumn<KeySteps>("steps");
+  QTest::newRow("repeats marked by the window system")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {P, true, 130, K::kRepeat},
+                  {P, true, 160, K::kRepeat}, {R, false, 200}, {P, false, 300, K::kFirst}};
+  QTest::newRow("the X server's release and press of one time")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {P, false, 130, K::kRepeat},
+                  {R, false, 160}, {P, false, 160, K::kRepeat}, {R, false, 400},
+                  {P, false, 500, K::kFirst}};
+  QTest::newRow("a press while the key is down")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {P, false, 130, K::kRepeat}};
+  QTest::newRow("held through a forget, stale until let go")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {F}, {P, true, 130, K::kStale}, {R, false, 160},
+                  {P, false, 160, K::kStale}, {R, false, 300}, {P, false, 400, K::kFirst}};
+  QTest::newRow("off X11 a press in the release's millisecond is a first press")
+      << false << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {P, false, 130, K::kFirst}};
+  QTest::newRow("a key let go before the forget is fresh after it")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {R, false, 120}, {F}, {P, false, 200, K::kFirst}};
+}
+
+void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
+  QFETCH(bool, x11);
+  QFETCH(KeySteps, steps);
+  KeyPresses keys(x11);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const KeyStep& step = steps[i];
+    switch (step.what) {
+      case KeyStep::kPress:
+        QCOMPARE(keys.Press(Qt::Key_Return, step.autorepeat, step.at), step.is);
+        break;
+      case KeyStep::kRelease:
+        keys.Release(Qt::Key_Return, step.autorepeat, step.at);
+        break;
+      case KeyStep::kForget:
+        keys.ForgetHeldKeys();
+        break;
+    }
+  }
+}
+
+void ToolkitTest::aHeldKeyPressesAButtonOnce_data() {
+  QTest::addColumn<int>("key");
+  QTest::newRow("Return") << int(Qt::Key_Return);
+  QTest::newRow("Enter") << int(Qt::Key_Enter);
+  QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// Through the window system's way in, as a real keyboard: the window, its shortcuts, the button.
+void ToolkitTest::aHeldKeyPressesAButtonOnce() {
+  QFETCH(int, key);
+  Form form;
+  form.SetClientSize(200, 100);
+  auto* button = new Button(form.Client());
+  button->SetBounds(10, 10, 80, 25);
+  int clicks = 0;
+  connect(button, &QPushButton::clicked, [&] { ++clicks; });
+  form.show();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  button->setFocus();
+  QWindow* window = form.windowHandle();
+  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+  QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
+  for (int i = 0; i < 5; ++i) {
+    QTest::simulateEvent(window, true, key, Qt::NoModifier, text, true);
+  }
+  QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+  QCOMPARE(clicks, 1);
+  // A new press is a new click, even within the millisecond off X11.
+  QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
+  QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+  QCOMPARE(clicks, 2);
 }
 
 int main(int argc, char** argv) {

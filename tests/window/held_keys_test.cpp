@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One key press, one action: keys held down on the real window, offscreen, coming in through the
+// window system's way (the window, its shortcuts, the focused widget) with the repeats marked as
+// a held key's are.
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "window_fixture.h"
+
+using zufta::Card;
+using zufta::Phase;
+using zufta::testing::ShownWindow;
+using zufta::window::TMainWindow;
+
+class HeldKeysTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aHeldKeyPressesTheFocusedButtonOnce_data();
+  void aHeldKeyPressesTheFocusedButtonOnce();
+  void aKeyHeldAsTheBoxComesUpDoesNotCloseIt();
+  void aSingleReturnClosesTheBoxAndDoesNothingMore();
+  void aHeldShortcutNeverCrossesIntoAnotherTour_data();
+  void aHeldShortcutNeverCrossesIntoAnotherTour();
+  void aHeldTakeShortcutTakesCardAfterCard();
+};
+
+namespace {
+
+constexpr int kRepeats = 12;
+
+// The player's first take is 15 (six and nine of spades), a second take a jack: 17, a third a
+// ten. Passing at 15, the computer draws the jack and the ten, 12, then the six of hearts: 18.
+const std::vector<Card> kDeck = {0, 3, 5, 4, 9, 6, 7, 14, 15, 16};
+
+QString TextOf(int key) {
+  return key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+}
+
+// To the window with the keyboard: a message box, or the main window.
+void Send(bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
+  QWidget* box = QApplication::activeModalWidget();
+  QWindow* window = box != nullptr ? box->windowHandle() : nullptr;
+  if (window == nullptr && zufta::window::MainWindow != nullptr) {
+    window = zufta::window::MainWindow->windowHandle();
+  }
+  QVERIFY(window != nullptr);
+  QTest::simulateEvent(window, press, key, modifiers,
+                       modifiers == Qt::NoModifier ? TextOf(key) : QString(), repeat);
+}
+
+// A key pressed, repeated as a held key is, then let go.
+void Hold(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int repeats = kRepeats) {
+  Send(true, key, modifiers, false);
+  for (int i = 0; i < repeats; ++i) {
+    Send(true, key, modifiers, true);
+  }
+  Send(false, key, modifiers, false);
+}
+
+// Where the tour stands, and the button the keyboard is on.
+enum class At { kStart, kPlayersTurn, kFinished };
+
+void Reach(ShownWindow& s, At at) {
+  TMainWindow& w = *s.window;
+  w.SM->trigger();  // no boxes here
+  s.Stack(kDeck);
+  if (at != At::kStart) {
+    QTest::mouseClick(w.TC, Qt::LeftButton);
+  }
+  if (at == At::kFinished) {
+    QTest::mouseClick(w.NM, Qt::LeftButton);
+  }
+}
+
+}  // namespace
+
+void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("tours");
+  QTest::addColumn<int>("player_cards");
+  QTest::addColumn<int>("phase");
+  QTest::addColumn<int>("decided");
+  for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
+    const QByteArray name = key == Qt::Key_Space ? "Space" : "Return";
+    QTest::newRow(name + " on take at the tour's start")
+        << key << int(At::kStart) << "TC" << 1 << 2 << int(Phase::PlayersTurn) << 0;
+    QTest::newRow(name + " on take in the player's turn")
+        << key << int(At::kPlayersTurn) << "TC" << 1 << 3 << int(Phase::PlayersTurn) << 0;
+    QTest::newRow(name + " on pass") << key << int(At::kPlayersTurn) << "NM" << 1 << 2
+                                     << int(Phase::Finished) << 1;
+    QTest::newRow(name + " on the next tour")
+        << key << int(At::kFinished) << "NT" << 2 << 0 << int(Phase::Opened) << 1;
+  }
+}
+
+void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
+  QFETCH(int, key);
+  QFETCH(int, at);
+  QFETCH(QString, button);
+  QFETCH(int, tours);
+  QFETCH(int, player_cards);
+  QFETCH(int, phase);
+  QFETCH(int, decided);
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  Reach(s, static_cast<At>(at));
+  QPushButton* focused = button == QLatin1String("TC")   ? w.TC
+                         : button == QLatin1String("NM") ? w.NM
+                                                         : w.NT;
+  focused->setFocus();
+  QVERIFY(focused->hasFocus());
+  Hold(key);
+  // The keyboard moved on to the next button as the action ended; the repeats pressed nothing.
+  QCOMPARE(s.State().ToursCount, tours);
+  QCOMPARE(s.State().player.count, player_cards);
+  QCOMPARE(int(s.State().phase), phase);
+  QCOMPARE(s.State().PlayerWins + s.State().ComputerWinsCount, decided);
+}
+
+void HeldKeysTest::aKeyHeldAsTheBoxComesUpDoesNotCloseIt() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  s.Stack(kDeck);
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  w.NM->setFocus();
+  bool stayed_up = false;
+  QTimer watch;
+  watch.setInterval(5);
+  connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || !box->isActiveWindow()) {
+      return;
+    }
+    watch.stop();
+    // The Return that passed the move is still down: its repeats reach the box.
+    for (int i = 0; i < kRepeats; ++i) {
+      Send(true, Qt::Key_Return, Qt::NoModifier, true);
+    }
+    Send(false, Qt::Key_Return, Qt::NoModifier, false);
+    stayed_up = box->isVisible();
+    // A fresh press closes it.
+    Send(true, Qt::Key_Return, Qt::NoModifier, false);
+    Send(false, Qt::Key_Return, Qt::NoModifier, false);
+  });
+  watch.start();
+  Send(true, Qt::Key_Return, Qt::NoModifier, false);
+  QVERIFY(stayed_up);
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(s.State().phase, Phase::Finished);
+  QCOMPARE(s.State().ComputerWinsCount, 1);
+  QCOMPARE(s.State().ToursCount, 1);
+}
+
+void HeldKeysTest::aSingleReturnClosesTheBoxAndDoesNothingMore() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  s.Stack(kDeck);
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  int boxes = 0;
+  QTimer watch;
+  watch.setInterval(5);
+  connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box != nullptr && box->isVisible() && box->isActiveWindow()) {
+      ++boxes;
+      // One press and release sent to the box, then, as a stuck key would, its repeats.
+      Hold(Qt::Key_Return);
+    }
+  });
+  watch.start();
+  QTest::mouseClick(w.NM, Qt::LeftButton);
+  QTest::qWait(50);  // repeats still queued would have acted by now
+  QCOMPARE(boxes, 1);
+  QCOMPARE(s.State().phase, Phase::Finished);
+  QCOMPARE(s.State().ToursCount, 1);
+  QVERIFY(w.NT->isEnabled());
+  QVERIFY(w.NT->hasFocus());
+}
+
+void HeldKeysTest::aHeldShortcutNeverCrossesIntoAnotherTour_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("at");
+  QTest::addColumn<bool>("next_tour_by_itself");
+  QTest::addColumn<int>("tours");
+  // Ctrl+T takes card after card to 24 and passes by itself; the next tour comes by itself.
+  QTest::newRow("Ctrl+T through an automatic next tour")
+      << int(Qt::Key_T) << int(At::kStart) << true << 2;
+  QTest::newRow("Ctrl+C through an automatic next tour")
+      << int(Qt::Key_C) << int(At::kPlayersTurn) << true << 2;
+  QTest::newRow("Ctrl+N deals one tour") << int(Qt::Key_N) << int(At::kFinished) << false << 2;
+}
+
+void HeldKeysTest::aHeldShortcutNeverCrossesIntoAnotherTour() {
+  QFETCH(int, key);
+  QFETCH(int, at);
+  QFETCH(bool, next_tour_by_itself);
+  QFETCH(int, tours);
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  if (next_tour_by_itself) {
+    w.ATC->trigger();
+  }
+  Reach(s, static_cast<At>(at));
+  w.setFocus();
+  Hold(key, Qt::ControlModifier);
+  QCOMPARE(s.State().ToursCount, tours);
+  QCOMPARE(s.State().phase, Phase::Opened);
+  QCOMPARE(s.State().player.count, 0);  // nothing taken in the new tour
+  QVERIFY(s.State().PlayerWins + s.State().ComputerWinsCount <= 1);
+}
+
+void HeldKeysTest::aHeldTakeShortcutTakesCardAfterCard() {
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  w.SM->trigger();
+  s.Stack({5, 6, 7, 14, 15});  // jack, queen, king of spades, jack and queen of hearts: 14
+  Hold(Qt::Key_T, Qt::ControlModifier, 3);
+  QCOMPARE(s.State().player.count, 5);  // two cards, then one for each repeat
+  QCOMPARE(s.State().phase, Phase::PlayersTurn);
+}
+
+int main(int argc, char** argv) {
+  return zufta::testing::RunWindowTests<HeldKeysTest>(argc, argv);
+}
+
+#include "held_keys_test.moc"
