@@ -2,7 +2,7 @@
 // Saves the statistics over and over, as a copy of the game closing again and again would:
 //   store_save_loop ROOT TAG FIRST COUNT
 // makes saves FIRST, FIRST+1, ... (COUNT of them, or without end for 0) of the pattern of
-// save_pattern.h, and writes one byte to its standard output after the first.
+// save_pattern.h, and writes the line "saved" to its standard output after the first.
 
 #include <unistd.h>
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     StoredOptions options;
     testing::FillPattern(tag, first + i, state, options);
     SaveStatistics(registry, state, options);
-    if (i == 0 && write(STDOUT_FILENO, "r", 1) != 1) {
+    if (i == 0 && write(STDOUT_FILENO, "saved\n", 6) != 6) {
       return 3;
     }
   }

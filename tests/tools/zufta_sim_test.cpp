@@ -2,49 +2,24 @@
 // Runs the built zufta-sim as a user would and reads what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "process_runner.h"
+
 namespace {
 
-struct SimRun {
-  int exit_code = -1;
-  std::string out;  // standard output and standard error together
-};
+using zufta::testing::LinesOf;
+using zufta::testing::ProgramRun;
 
-SimRun Sim(const std::string& args) {
-  const std::string command = std::string(ZUFTA_SIM) + " " + args + " 2>&1";
-  SimRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    run.out.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
+// zufta-sim's standard output and standard error together, in the order it wrote them.
+ProgramRun Sim(const std::string& args) {
+  return zufta::testing::RunProgram(ZUFTA_SIM, zufta::testing::Words(args),
+                                    {.errors_to_output = true});
 }
 
 const std::vector<std::string> kStartUp = {
@@ -57,7 +32,7 @@ const std::vector<std::string> kStartUp = {
 };
 
 TEST(Trace, StartUpThenFirstTakeDealsTheSeedsCards) {
-  const SimRun run = Sim("trace --seed 1000000000 take");
+  const ProgramRun run = Sim("trace --seed 1000000000 take");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   std::vector<std::string> expected = kStartUp;
   for (const char* line : {
@@ -71,26 +46,26 @@ TEST(Trace, StartUpThenFirstTakeDealsTheSeedsCards) {
        }) {
     expected.emplace_back(line);
   }
-  EXPECT_EQ(Lines(run.out), expected);
+  EXPECT_EQ(LinesOf(run.out), expected);
 }
 
 TEST(Trace, UnavailableActionsAndOptionClicksPrintNothing) {
-  const SimRun run = Sim("trace --seed 5 pass next amc atc sm");
+  const ProgramRun run = Sim("trace --seed 5 pass next amc atc sm");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_EQ(Lines(run.out), kStartUp);
+  EXPECT_EQ(LinesOf(run.out), kStartUp);
 }
 
 TEST(Trace, LoadedStoreTakesOneTourAwayBeforeTheFirstTour) {
-  const SimRun run = Sim("trace --seed 5 --load 7,2,-1");
+  const ProgramRun run = Sim("trace --seed 5 --load 7,2,-1");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  const auto lines = Lines(run.out);
+  const auto lines = LinesOf(run.out);
   ASSERT_EQ(lines.size(), kStartUp.size() + 1);
   EXPECT_EQ(lines.front(), R"({"effect":"UpdateLabels","YS":0,"CS":0,"TP":6,"YW":2,"CW":-1})");
   EXPECT_EQ(lines.back(), R"({"effect":"UpdateLabels","YS":0,"CS":0,"TP":7,"YW":2,"CW":-1})");
 }
 
 TEST(Trace, AutomaticNextTourPausesASecondAndStartsTourTwo) {
-  const SimRun run = Sim("trace --seed 1000000000 --atc on --sm off take pass");
+  const ProgramRun run = Sim("trace --seed 1000000000 --atc on --sm off take pass");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const std::string out = run.out;
   EXPECT_EQ(out.find("ShowOutcome"), std::string::npos);
@@ -114,9 +89,9 @@ struct BadArgs {
 class BadArgumentsTest : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadArgumentsTest, OneLineErrorAndExitTwo) {
-  const SimRun run = Sim(GetParam().args);
+  const ProgramRun run = Sim(GetParam().args);
   EXPECT_EQ(run.exit_code, 2) << run.out;
-  EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
+  EXPECT_EQ(LinesOf(run.out).size(), 1u) << run.out;
   EXPECT_NE(run.out.find(GetParam().names), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("zufta-sim --help"), std::string::npos) << run.out;
 }
@@ -157,8 +132,8 @@ long long JsonNumber(const std::string& json, const std::string& path) {
 }
 
 TEST(Simulate, CountsAddUpAndRepeatForTheSameSeedAndThreads) {
-  const SimRun a = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
-  const SimRun b = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
+  const ProgramRun a = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
+  const ProgramRun b = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
   ASSERT_EQ(a.exit_code, 0) << a.out;
   EXPECT_EQ(a.out, b.out);
   const long long wins = JsonNumber(a.out, "wins");
@@ -171,8 +146,8 @@ TEST(Simulate, CountsAddUpAndRepeatForTheSameSeedAndThreads) {
 
 TEST(Simulate, OneThreadPlaysTheTraceOfTheSameSeed) {
   // The first tour of `simulate --stand 2` is one take and a pass: the same cards as the trace.
-  const SimRun trace = Sim("trace --seed 77 --sm on take pass");
-  const SimRun sim = Sim("simulate --tours 1 --seed 77 --stand 2 --json");
+  const ProgramRun trace = Sim("trace --seed 77 --sm on take pass");
+  const ProgramRun sim = Sim("simulate --tours 1 --seed 77 --stand 2 --json");
   ASSERT_EQ(sim.exit_code, 0) << sim.out;
   const bool won = trace.out.find("PlayerWon") != std::string::npos;
   const bool lost = trace.out.find("ComputerWon") != std::string::npos;
@@ -197,7 +172,7 @@ class PinnedTallyTest : public ::testing::TestWithParam<PinnedTally> {};
 // The tallies of these seeds were recorded from the plain rules (a hand summed and scanned at
 // every look); a faster hand must deal and count exactly the same tours.
 TEST_P(PinnedTallyTest, SameTallyAsRecorded) {
-  const SimRun run = Sim(std::string("simulate --json ") + GetParam().args);
+  const ProgramRun run = Sim(std::string("simulate --json ") + GetParam().args);
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(JsonNumber(run.out, "wins"), GetParam().wins) << run.out;
   EXPECT_EQ(JsonNumber(run.out, "losses"), GetParam().losses) << run.out;
@@ -219,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simulate, SweepPlaysEveryStandAndNamesTheBest) {
-  const SimRun run = Sim("simulate --tours 3000 --seed 9 --sweep --json");
+  const ProgramRun run = Sim("simulate --tours 3000 --seed 9 --sweep --json");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   for (int k = 12; k <= 21; ++k) {
     EXPECT_NE(run.out.find("{\"stand\":" + std::to_string(k) + ","), std::string::npos) << k;
@@ -231,7 +206,7 @@ TEST(Simulate, SweepPlaysEveryStandAndNamesTheBest) {
 }
 
 TEST(Simulate, TextReportShowsRatesWithIntervals) {
-  const SimRun run = Sim("simulate --tours 1000 --seed 3");
+  const ProgramRun run = Sim("simulate --tours 1000 --seed 3");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(std::regex_search(
       run.out, std::regex(R"(wins +[0-9]+ +[0-9.]+% +95% CI \[[0-9.]+%, [0-9.]+%\])")))
@@ -281,7 +256,7 @@ std::map<int, Chances> StandRows(const std::string& json) {
 }
 
 TEST(Odds, JsonTableHoldsEveryRuleAndTheBestPlayInFullPrecision) {
-  const SimRun run = Sim("odds --json");
+  const ProgramRun run = Sim("odds --json");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_TRUE(
       std::regex_match(run.out, std::regex(R"(\{"stand":\[(\{"k":[0-9]+,)" + kChances.substr(2) +
@@ -310,8 +285,8 @@ TEST(Odds, JsonTableHoldsEveryRuleAndTheBestPlayInFullPrecision) {
 // within its 95% interval widened to four standard errors, so that thirty comparisons together
 // rarely miss by chance; the seed is fixed, so the test gives the same answer on every run.
 TEST(Odds, StandingRulesAgreeWithSimulatedTours) {
-  const SimRun exact = Sim("odds --json");
-  const SimRun sim = Sim("simulate --sweep --tours 1000000 --seed 2026 --threads 2 --json");
+  const ProgramRun exact = Sim("odds --json");
+  const ProgramRun sim = Sim("simulate --sweep --tours 1000000 --seed 2026 --threads 2 --json");
   ASSERT_EQ(exact.exit_code, 0) << exact.out;
   ASSERT_EQ(sim.exit_code, 0) << sim.out;
   const auto rows = StandRows(exact.out);
@@ -355,7 +330,7 @@ class OddsHandTest : public ::testing::TestWithParam<HandRow> {};
 
 TEST_P(OddsHandTest, JsonNamesTheHandItsMovesAndTheAdvice) {
   const HandRow& row = GetParam();
-  const SimRun run = Sim(std::string("odds --json --hand ") + row.hand);
+  const ProgramRun run = Sim(std::string("odds --json --hand ") + row.hand);
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(run.out.rfind(std::string(R"({"hand":[)") + row.cards + R"(],"score":)" +
                               std::to_string(row.score) + R"(,"take":)",
@@ -390,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Odds, PairOfAcesPassesAndLosesOnlyToTheOtherPair) {
-  const SimRun run = Sim("odds --json --hand AS,AH");
+  const ProgramRun run = Sim("odds --json --hand AS,AH");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const auto pass = JsonChances(run.out, "pass");
   ASSERT_TRUE(pass);
@@ -402,7 +377,7 @@ TEST(Odds, PairOfAcesPassesAndLosesOnlyToTheOtherPair) {
 }
 
 TEST(Odds, TextNamesTheBestRuleAndTheAdvice) {
-  const SimRun table = Sim("odds");
+  const ProgramRun table = Sim("odds");
   ASSERT_EQ(table.exit_code, 0) << table.out;
   for (int k = 12; k <= 21; ++k) {
     EXPECT_TRUE(std::regex_search(
@@ -413,7 +388,7 @@ TEST(Odds, TextNamesTheBestRuleAndTheAdvice) {
   EXPECT_TRUE(std::regex_search(table.out, std::regex(R"(best play +[0-9]+\.[0-9]{2}%)")));
   EXPECT_TRUE(
       std::regex_search(table.out, std::regex(R"(best standing rule: stand at (1[2-9]|2[01]) )")));
-  const SimRun hand = Sim("odds --hand JS,QH");
+  const ProgramRun hand = Sim("odds --hand JS,QH");
   ASSERT_EQ(hand.exit_code, 0) << hand.out;
   EXPECT_NE(hand.out.find("advice: take"), std::string::npos) << hand.out;
   EXPECT_NE(Sim("odds --hand AS,10H").out.find("refused at 21 or more"), std::string::npos);
