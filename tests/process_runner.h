@@ -76,6 +76,9 @@ class Process {
 
   [[nodiscard]] bool Started() const { return started_; }
 
+  // While it runs; 0 before it started and after it ended.
+  [[nodiscard]] pid_t Pid() const { return static_cast<pid_t>(process_.processId()); }
+
   [[nodiscard]] bool Running() const {
     return process_.state() != QProcess::NotRunning && !process_.waitForFinished(0);
   }
