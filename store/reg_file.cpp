@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reg_file.h"
 
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace zufta::store {
@@ -74,55 +78,19 @@ std::optional<std::uint32_t> ParseHexNumber(std::string_view digits, std::size_t
   return value;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code_point) {
-  if (code_point < 0x80) {
-    out += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    out += static_cast<char>(0xC0 | (code_point >> 6));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    out += static_cast<char>(0xE0 | (code_point >> 12));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code_point >> 18));
-    out += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-}
-
-// regedit's "Version 5.00" exports are UTF-16LE; the rest of the parser reads UTF-8.
+// regedit's "Version 5.00" exports are UTF-16LE; the rest of the parser reads UTF-8. `bytes`
+// follow the byte order mark, so one more at their start is text. An odd byte or a lone
+// surrogate is not UTF-16: the file is refused rather than read with a stand-in character.
 std::optional<std::string> Utf16LeToUtf8(std::string_view bytes) {
   if (bytes.size() % 2 != 0) {
+    return std::nullopt;  // the decoder would keep the last byte back, awaiting its pair
+  }
+  QStringDecoder decode(QStringConverter::Utf16LE, QStringConverter::Flag::ConvertInitialBom);
+  const QString text = decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (decode.hasError() || !text.isValidUtf16()) {
     return std::nullopt;
   }
-  std::string out;
-  out.reserve(bytes.size());
-  const auto unit_at = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-  };
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    const std::uint32_t unit = unit_at(i);
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      return std::nullopt;
-    }
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      if (i + 3 >= bytes.size()) {
-        return std::nullopt;
-      }
-      const std::uint32_t low = unit_at(i + 2);
-      if (low < 0xDC00 || low > 0xDFFF) {
-        return std::nullopt;
-      }
-      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-      i += 2;
-    } else {
-      AppendUtf8(out, unit);
-    }
-  }
-  return out;
+  return text.toStdString();
 }
 
 // Hands out the lines of a text one at a time, without their '\n' and trailing '\r's; a final

@@ -5,8 +5,10 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 #include <string_view>
+#include <utility>
+
+#include <nlohmann/json.hpp>
 
 namespace zufta::tools {
 namespace {
@@ -22,16 +24,9 @@ std::string Percent(double p) {
   return text;
 }
 
-// Seventeen significant digits: the double read back is the one that was printed.
-std::string Number(double p) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", p);
-  return text;
-}
-
-std::string JsonOdds(const Odds& odds) {
-  return R"({"win":)" + Number(odds.win) + R"(,"loss":)" + Number(odds.loss) + R"(,"tie":)" +
-         Number(odds.tie) + "}";
+// A double goes out in the shortest form that reads back as the same double.
+nlohmann::ordered_json JsonOdds(const Odds& odds) {
+  return {{"win", odds.win}, {"loss", odds.loss}, {"tie", odds.tie}};
 }
 
 std::string TableRow(const std::string& name, const Odds& odds) {
@@ -120,18 +115,16 @@ std::string TourTable(const TourOdds& tour) {
 }
 
 std::string TourJson(const TourOdds& tour) {
-  std::string out = R"({"stand":[)";
+  nlohmann::ordered_json stand = nlohmann::ordered_json::array();
   for (std::size_t k = 0; k < kStandCount; ++k) {
     // {"k":12,"win":...}: the rule's K ahead of its odds.
-    out += k > 0 ? R"(,{"k":)" : R"({"k":)";
-    out += std::to_string(kFirstStand + static_cast<std::int32_t>(k));
-    out += ',';
-    out += JsonOdds(tour.stand[k]).substr(1);
+    nlohmann::ordered_json row = {{"k", kFirstStand + static_cast<std::int32_t>(k)}};
+    row.update(JsonOdds(tour.stand[k]));
+    stand.push_back(std::move(row));
   }
-  out += R"(],"best":)";
-  out += JsonOdds(tour.best);
-  out += "}\n";
-  return out;
+  const nlohmann::ordered_json document = {{"stand", std::move(stand)},
+                                           {"best", JsonOdds(tour.best)}};
+  return document.dump() + '\n';
 }
 
 std::string HandTable(const std::vector<Card>& cards, const MoveOdds& odds) {
@@ -153,18 +146,19 @@ std::string HandTable(const std::vector<Card>& cards, const MoveOdds& odds) {
 }
 
 std::string HandJson(const std::vector<Card>& cards, const MoveOdds& odds) {
-  std::ostringstream out;
-  out << R"({"hand":[)";
-  for (std::size_t i = 0; i < cards.size(); ++i) {
-    out << (i > 0 ? "," : "") << '"' << CardName(cards[i]) << '"';
+  nlohmann::ordered_json hand = nlohmann::ordered_json::array();
+  for (const Card card : cards) {
+    hand.push_back(CardName(card));
   }
-  out << R"(],"score":)" << ScoreOf(cards);
-  out << R"(,"take":)" << (odds.take ? JsonOdds(*odds.take) : "null");
-  out << R"(,"pass":)" << (odds.pass ? JsonOdds(*odds.pass) : "null");
-  out << R"(,"advice":)"
-      << (odds.advice ? '"' + std::string(AdviceName(*odds.advice)) + '"' : "null");
-  out << "}\n";
-  return out.str();
+  // A move that is not open, or no advice, is null.
+  const nlohmann::ordered_json null;
+  const nlohmann::ordered_json document = {
+      {"hand", std::move(hand)},
+      {"score", ScoreOf(cards)},
+      {"take", odds.take ? JsonOdds(*odds.take) : null},
+      {"pass", odds.pass ? JsonOdds(*odds.pass) : null},
+      {"advice", odds.advice ? nlohmann::ordered_json(AdviceName(*odds.advice)) : null}};
+  return document.dump() + '\n';
 }
 
 }  // namespace zufta::tools

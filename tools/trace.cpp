@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "game.h"
 
 namespace zufta::tools {
@@ -50,31 +52,30 @@ class TraceView final : public GameView, public Platform {
 
   void EnableAction(UserAction action, bool on) override {
     enabled_[Index(action)] = on;
-    out_ << R"({"effect":"EnableAction","action":")" << ActionName(action) << R"(","on":)"
-         << (on ? "true" : "false") << "}\n";
+    Print({{"effect", "EnableAction"}, {"action", ActionName(action)}, {"on", on}});
   }
   void PaintCard(Card card, std::int32_t slot, Side side) override {
-    out_ << R"({"effect":"PaintCard","card":)" << card << R"(,"slot":)" << slot << R"(,"side":")"
-         << SideName(side) << "\"}\n";
+    Print({{"effect", "PaintCard"}, {"card", card}, {"slot", slot}, {"side", SideName(side)}});
   }
   void WidenWindow(Side side) override {
-    out_ << R"({"effect":"WidenWindow","side":")" << SideName(side) << "\"}\n";
+    Print({{"effect", "WidenWindow"}, {"side", SideName(side)}});
   }
   void UpdateLabels(const GameState& state) override {
-    out_ << R"({"effect":"UpdateLabels","YS":)" << Score(state.player) << R"(,"CS":)"
-         << Score(state.computer) << R"(,"TP":)" << state.ToursCount << R"(,"YW":)"
-         << state.PlayerWins << R"(,"CW":)" << state.ComputerWinsCount << "}\n";
+    Print({{"effect", "UpdateLabels"},
+           {"YS", Score(state.player)},
+           {"CS", Score(state.computer)},
+           {"TP", state.ToursCount},
+           {"YW", state.PlayerWins},
+           {"CW", state.ComputerWinsCount}});
   }
   // The window keeps the counters here; nothing changes on screen, so the trace has no line.
   void TourDecided(Outcome) override {}
   void ShowOutcome(Outcome outcome) override {
-    out_ << R"({"effect":"ShowOutcome","outcome":")" << OutcomeName(outcome) << "\"}\n";
+    Print({{"effect", "ShowOutcome"}, {"outcome", OutcomeName(outcome)}});
   }
   [[nodiscard]] bool Checked(Option option) const override { return checked_[Index(option)]; }
-  void SetWidth(std::int32_t width) override {
-    out_ << R"({"effect":"SetWidth","width":)" << width << "}\n";
-  }
-  void Refresh() override { out_ << R"({"effect":"Refresh"})" << '\n'; }
+  void SetWidth(std::int32_t width) override { Print({{"effect", "SetWidth"}, {"width", width}}); }
+  void Refresh() override { Print({{"effect", "Refresh"}}); }
   void ClickPass() override {
     // A click of a disabled button does nothing; the rules enable it just before they click.
     if (Enabled(UserAction::Pass)) {
@@ -84,10 +85,13 @@ class TraceView final : public GameView, public Platform {
 
   [[nodiscard]] std::int64_t Time() override { return seed_; }
   void Sleep(std::int32_t milliseconds) override {
-    out_ << R"({"effect":"Sleep","ms":)" << milliseconds << "}\n";
+    Print({{"effect", "Sleep"}, {"ms", milliseconds}});
   }
 
  private:
+  // One effect a line, its keys in the order written here.
+  void Print(const nlohmann::ordered_json& effect) { out_ << effect.dump() << '\n'; }
+
   template <class E>
   static std::size_t Index(E e) {
     return static_cast<std::size_t>(e);

@@ -3,6 +3,7 @@
 // start-up and actions; `simulate` plays many tours with a fixed standing rule; `odds` works out
 // the exact odds.
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 #include <atomic>
@@ -100,12 +101,6 @@ std::string Percent(double rate) {
   return text;
 }
 
-std::string Fraction(double rate) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", rate);
-  return text;
-}
-
 double Rate(std::int64_t hits, std::int64_t n) {
   return n > 0 ? static_cast<double>(hits) / static_cast<double>(n) : 0.0;
 }
@@ -129,19 +124,17 @@ void PrintText(const Tally& t, std::int32_t stand) {
   }
 }
 
-std::string Json(const Tally& t, std::int32_t stand) {
-  std::ostringstream out;
-  out << R"({"stand":)" << stand << R"(,"tours":)" << t.tours;
+// Rates in full precision: the shortest form that reads back as the same double.
+nlohmann::ordered_json Json(const Tally& t, std::int32_t stand) {
+  nlohmann::ordered_json out = {{"stand", stand}, {"tours", t.tours}};
   const std::pair<const char*, std::int64_t> rows[] = {
       {"wins", t.wins}, {"losses", t.losses}, {"ties", t.ties}};
   for (const auto& [name, hits] : rows) {
     const auto ci = zufta::tools::Wilson95(hits, t.tours);
-    out << ",\"" << name << "\":{\"count\":" << hits << R"(,"rate":)"
-        << Fraction(Rate(hits, t.tours)) << R"(,"ci95":[)" << Fraction(ci.low) << ','
-        << Fraction(ci.high) << "]}";
+    out[name] = {{"count", hits}, {"rate", Rate(hits, t.tours)}, {"ci95", {ci.low, ci.high}}};
   }
-  out << R"(,"edge":)" << Fraction(Edge(t)) << '}';
-  return out.str();
+  out["edge"] = Edge(t);
+  return out;
 }
 
 // Runs the tours, drawing a progress bar on standard error when it is a terminal and the run
@@ -308,7 +301,7 @@ int Main(int argc, char** argv) {
   if (!sweep) {
     const Tally tally = RunWithProgress(options, "stand " + std::to_string(options.stand));
     if (json) {
-      std::cout << Json(tally, options.stand) << '\n';
+      std::cout << Json(tally, options.stand).dump() << '\n';
     } else {
       std::cout << "seed " << options.seed << ", " << options.threads << " thread(s)\n";
       PrintText(tally, options.stand);
@@ -328,12 +321,15 @@ int Main(int argc, char** argv) {
     }
   }
   if (json) {
-    std::cout << R"({"seed":)" << options.seed << R"(,"threads":)" << options.threads
-              << R"(,"results":[)";
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      std::cout << (i > 0 ? "," : "") << Json(results[i].second, results[i].first);
+    nlohmann::ordered_json tallies = nlohmann::ordered_json::array();
+    for (const auto& [stand, tally] : results) {
+      tallies.push_back(Json(tally, stand));
     }
-    std::cout << R"(],"best":)" << best.first << "}\n";
+    const nlohmann::ordered_json document = {{"seed", options.seed},
+                                             {"threads", options.threads},
+                                             {"results", std::move(tallies)},
+                                             {"best", best.first}};
+    std::cout << document.dump() << '\n';
   } else {
     std::cout << "seed " << options.seed << ", " << options.threads << " thread(s)\n";
     for (const auto& [stand, tally] : results) {

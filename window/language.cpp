@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 #include <memory>
+#include <vector>
 
 namespace zufta::window {
 
@@ -38,20 +39,24 @@ Language SystemLanguage() {
 }
 
 bool InstallLanguage(Language language) {
-  static std::unique_ptr<QTranslator> installed;
-  if (installed) {
-    QCoreApplication::removeTranslator(installed.get());
-    installed.reset();
+  // Asked in the reverse order of installing: English first, then the Russian forms of the texts
+  // with a number, which the source texts lack and an untranslated text falls back on.
+  static std::vector<std::unique_ptr<QTranslator>> installed;
+  for (const auto& translator : installed) {
+    QCoreApplication::removeTranslator(translator.get());
   }
-  if (language == Language::Russian) {
-    return true;
+  installed.clear();
+  std::vector<QString> files = {QStringLiteral(":/i18n/zufta_ru.qm")};
+  if (language == Language::English) {
+    files.push_back(QStringLiteral(":/i18n/zufta_en.qm"));
   }
-  auto translator = std::make_unique<QTranslator>();
-  if (!translator->load(QStringLiteral(":/i18n/zufta_en.qm"))) {
-    return false;
+  for (const QString& file : files) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(file) || !QCoreApplication::installTranslator(translator.get())) {
+      return false;
+    }
+    installed.push_back(std::move(translator));
   }
-  QCoreApplication::installTranslator(translator.get());
-  installed = std::move(translator);
   return true;
 }
 

@@ -20,8 +20,10 @@ enum class Language { Russian, English };
 // The language that the process environment and the system locale ask for.
 [[nodiscard]] Language SystemLanguage();
 
-// Installs the translation into the running application, replacing the one installed before;
-// Russian installs none. Returns false when the built-in translation cannot be loaded.
+// Installs the language's translations into the running application, replacing those installed
+// before: the Russian forms of the texts with a number for either language, and the English
+// texts over them for English. Returns false when a built-in translation cannot be loaded or
+// there is no application object.
 bool InstallLanguage(Language language);
 
 }  // namespace zufta::window

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <array>
+#include <cassert>
 
 namespace zufta::window {
 namespace {
@@ -24,26 +25,11 @@ constexpr std::array<const char*, 4> kSuits = {
     QT_TRANSLATE_NOOP("TMainWindow", "пик"), QT_TRANSLATE_NOOP("TMainWindow", "червей"),
     QT_TRANSLATE_NOOP("TMainWindow", "бубён"), QT_TRANSLATE_NOOP("TMainWindow", "треф")};
 
-// The source texts are Russian, whose nouns take one of three forms after a number, so the
-// form is chosen here; a translation gives its own plural forms for each of the three texts.
-struct RussianForms {
-  const char* one;   // 1, 21, 101...
-  const char* few;   // 2-4, 22-24...
-  const char* many;  // 0, 5-20, 25-30...
-};
-
-QString CountText(std::int32_t n, const RussianForms& forms) {
-  const std::int64_t a = n < 0 ? -static_cast<std::int64_t>(n) : n;
-  const char* form = forms.many;
-  if (a % 10 == 1 && a % 100 != 11) {
-    form = forms.one;
-  } else if (a % 10 >= 2 && a % 10 <= 4 && (a % 100 < 12 || a % 100 > 14)) {
-    form = forms.few;
-  }
-  // Qt's plural forms take an int; every count here fits one. Qt fills in %n only while an
-  // application object exists; the description is also made without one.
-  return Words::tr(form, nullptr, static_cast<int>(n))
-      .replace(QLatin1String("%n"), QString::number(n));
+// The count of a text with a number (%n). Such a text is written in one form alone; Qt takes the
+// form that agrees with the count from the installed translation, the Russian one included.
+int Count(std::int32_t n) {
+  assert(n >= 0);  // Qt neither chooses a form for a negative count nor fills it in
+  return static_cast<int>(n);
 }
 
 QString DescribeHand(const QString& who, const Hand& hand) {
@@ -68,15 +54,11 @@ QString CardName(Card card) {
 }
 
 QString PointsText(std::int32_t points) {
-  return CountText(points, {QT_TRANSLATE_N_NOOP("TMainWindow", "%n очко"),
-                            QT_TRANSLATE_N_NOOP("TMainWindow", "%n очка"),
-                            QT_TRANSLATE_N_NOOP("TMainWindow", "%n очков")});
+  return Words::tr("%n очков", nullptr, Count(points));
 }
 
 QString DeckText(std::int32_t backs) {
-  return CountText(backs, {QT_TRANSLATE_N_NOOP("TMainWindow", "Колода: %n карта рубашкой вверх"),
-                           QT_TRANSLATE_N_NOOP("TMainWindow", "Колода: %n карты рубашкой вверх"),
-                           QT_TRANSLATE_N_NOOP("TMainWindow", "Колода: %n карт рубашкой вверх")});
+  return Words::tr("Колода: %n карт рубашкой вверх", nullptr, Count(backs));
 }
 
 QString DescribeTable(const GameState& state) {

@@ -6,16 +6,18 @@
 #include "game.h"
 
 // The table in words, for screen readers: each side's cards and score, the deck, each deal and
-// each outcome, in the language of the installed translation.
+// each outcome, in the language of the installed translation. A noun after a number takes its
+// form from the translation in Russian too, so the application object must exist and hold the
+// language (InstallLanguage) before these are called.
 namespace zufta::window {
 
 // "туз пик", "десятка треф"...
 [[nodiscard]] QString CardName(Card card);
 
-// "1 очко", "3 очка", "20 очков": the noun agrees with the number.
+// "1 очко", "3 очка", "20 очков": the noun agrees with the number (0 or more).
 [[nodiscard]] QString PointsText(std::int32_t points);
 
-// "Колода: 6 карт рубашкой вверх", the backs of the pile.
+// "Колода: 6 карт рубашкой вверх", the backs of the pile (0 or more).
 [[nodiscard]] QString DeckText(std::int32_t backs);
 
 // "Вы: туз пик, десятка треф, 21 очко. Компьютер: нет карт, 0 очков."

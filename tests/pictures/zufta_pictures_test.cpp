@@ -2,35 +2,21 @@
 // Runs the built zufta-pictures as the install step and a developer would.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <QImage>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "process_runner.h"
+
 namespace {
 
-struct ToolRun {
-  int exit_code = -1;
-  std::string out;  // standard output and standard error together
-};
+using zufta::testing::ProgramRun;
 
-ToolRun Pictures(const std::string& args) {
-  const std::string command = std::string(ZUFTA_PICTURES) + " " + args + " 2>&1";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    run.out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// zufta-pictures' standard output and standard error together.
+ProgramRun Pictures(const std::string& args) {
+  return zufta::testing::RunProgram(ZUFTA_PICTURES, zufta::testing::Words(args),
+                                    {.errors_to_output = true});
 }
 
 std::filesystem::path Scratch(const std::string& name) {
@@ -39,7 +25,7 @@ std::filesystem::path Scratch(const std::string& name) {
 
 TEST(ZuftaPictures, WritesTheContactSheet) {
   const auto file = Scratch("sheet.png");
-  const ToolRun run = Pictures("--contact-sheet " + file.string());
+  const ProgramRun run = Pictures("--contact-sheet " + file.string());
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(run.out, "");
   const QImage sheet(QString::fromStdString(file.string()));
@@ -53,7 +39,7 @@ TEST(ZuftaPictures, WritesTheContactSheet) {
 TEST(ZuftaPictures, WritesTheApplicationIconAtEachHicolorSize) {
   for (const int size : {16, 32, 48, 64, 128, 256}) {
     const auto file = Scratch("icon" + std::to_string(size) + ".png");
-    const ToolRun run = Pictures("--icon " + std::to_string(size) + " " + file.string());
+    const ProgramRun run = Pictures("--icon " + std::to_string(size) + " " + file.string());
     ASSERT_EQ(run.exit_code, 0) << run.out;
     const QImage icon(QString::fromStdString(file.string()));
     EXPECT_EQ(icon.size(), QSize(size, size));
@@ -69,7 +55,7 @@ TEST(ZuftaPictures, BadArgumentsGiveOneLineAndExitCode2) {
         std::string("--contact-sheet a.png extra"),
         std::string("--icon 64 a.png --contact-sheet b"),
         std::string("--icon 64 /nonexistent-folder/x.png")}) {
-    const ToolRun run = Pictures(args);
+    const ProgramRun run = Pictures(args);
     EXPECT_EQ(run.exit_code, 2) << args;
     ASSERT_FALSE(run.out.empty()) << args;
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << args << ": " << run.out;

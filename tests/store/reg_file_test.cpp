@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
+#include <QStringEncoder>
+
 #include <optional>
 #include <string>
 
@@ -89,6 +93,22 @@ TEST(RegValueNames, MatchWithoutCaseLastOfANameWinsAndEscapesAreUndone) {
 
 // --- Files that are not a registry export
 
+// A text as regedit's "Version 5.00" exports it: UTF-16LE after its byte order mark.
+std::string Utf16Le(std::string_view utf8) {
+  QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+  const QByteArray bytes =
+      encode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  return bytes.toStdString();
+}
+
+// `before`, the 16-bit units `units` as they are, then `after`.
+std::string Utf16LeAround(std::string_view before, std::string_view units, std::string_view after) {
+  return Utf16Le(before) + std::string(units) + Utf16Le(after).substr(2);
+}
+
+const std::string kHigh("\x3D\xD8", 2);  // the first half of a pair
+const std::string kLow("\x00\xDE", 2);   // the second half
+
 struct RejectCase {
   const char* name;
   std::string bytes;
@@ -105,37 +125,32 @@ TEST_P(RegRejectTest, IsNotParsed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RegRejectTest,
-    ::testing::Values(RejectCase{"Empty", ""}, RejectCase{"NoHeader", "[K]\n\"v\"=dword:1\n"},
-                      RejectCase{"WrongHeader", "REGEDIT5\n\n[K]\n"},
-                      RejectCase{"BinaryGarbage", std::string("\x7f"
-                                                              "ELF\x02\x01\x01\0\0\0",
-                                                              10)},
-                      RejectCase{"ValueBeforeSection", "REGEDIT4\n\"v\"=dword:1\n[K]\n"},
-                      RejectCase{"JunkLineInSection", RegText("\"v\"=dword:1\nhello\n")},
-                      RejectCase{"UnterminatedName", RegText("\"v=dword:1\n")},
-                      RejectCase{"NameWithoutEquals", RegText("\"v\" dword:1\n")},
-                      RejectCase{"DeleteKeySection", "REGEDIT4\n\n[-HKEY_LOCAL_MACHINE\\K]\n"},
-                      RejectCase{"EmptySection", "REGEDIT4\n\n[]\n"},
-                      RejectCase{"Utf16OddLength", std::string("\xFF\xFER\0E\0G", 7)},
-                      RejectCase{"Utf16LoneSurrogate", std::string("\xFF\xFE\x00\xD8R\0", 6)}),
+    ::testing::Values(
+        RejectCase{"Empty", ""}, RejectCase{"NoHeader", "[K]\n\"v\"=dword:1\n"},
+        RejectCase{"WrongHeader", "REGEDIT5\n\n[K]\n"},
+        RejectCase{"BinaryGarbage", std::string("\x7f"
+                                                "ELF\x02\x01\x01\0\0\0",
+                                                10)},
+        RejectCase{"ValueBeforeSection", "REGEDIT4\n\"v\"=dword:1\n[K]\n"},
+        RejectCase{"JunkLineInSection", RegText("\"v\"=dword:1\nhello\n")},
+        RejectCase{"UnterminatedName", RegText("\"v=dword:1\n")},
+        RejectCase{"NameWithoutEquals", RegText("\"v\" dword:1\n")},
+        RejectCase{"DeleteKeySection", "REGEDIT4\n\n[-HKEY_LOCAL_MACHINE\\K]\n"},
+        RejectCase{"EmptySection", "REGEDIT4\n\n[]\n"},
+        RejectCase{"Utf16OddLength", std::string("\xFF\xFER\0E\0G", 7)},
+        RejectCase{"Utf16LoneSurrogate", std::string("\xFF\xFE\x00\xD8R\0", 6)},
+        RejectCase{"Utf16OddByteAfterAWholeFile", Utf16Le(RegText("\"v\"=dword:1\n")) + "\n"},
+        RejectCase{"Utf16LoneHighSurrogateInAString",
+                   Utf16LeAround(RegText("\"v\"=\"a"), kHigh, "b\"\n")},
+        RejectCase{"Utf16LoneLowSurrogateInAString",
+                   Utf16LeAround(RegText("\"v\"=\"a"), kLow, "b\"\n")},
+        RejectCase{"Utf16HighSurrogateEndsTheFile",
+                   Utf16LeAround(RegText("\"v\"=dword:1\n; note "), kHigh, "")},
+        // The second is a character before the header.
+        RejectCase{"Utf16TwoByteOrderMarks", "\xFF\xFE" + Utf16Le(RegText("\"v\"=dword:1\n"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The forms a key exported on Windows comes in
-
-std::string Utf16Le(std::string_view utf8_ascii_or_cyrillic) {
-  // Enough of UTF-8 for the test texts: ASCII and two-byte sequences.
-  std::string out = "\xFF\xFE";
-  for (std::size_t i = 0; i < utf8_ascii_or_cyrillic.size(); ++i) {
-    auto c = static_cast<unsigned char>(utf8_ascii_or_cyrillic[i]);
-    std::uint32_t unit = c;
-    if (c >= 0xC0) {
-      unit = ((c & 0x1FU) << 6) | (static_cast<unsigned char>(utf8_ascii_or_cyrillic[++i]) & 0x3FU);
-    }
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-  }
-  return out;
-}
 
 struct FormCase {
   const char* name;
@@ -159,6 +174,7 @@ const std::string kExport5 =
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Tarvik Software\\Zufta\\Statistic]\r\n"
     "\"ToursPlayed\"=dword:00000005\r\n"
     "\"Имя\"=\"Вельд\"\r\n"
+    "\"Карта\"=\"🂡\"\r\n"  // beyond the first 65536 characters: two UTF-16 units
     "\"Show Messages\"=dword:00000001\r\n\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "REGEDIT4\n; exported\n\n[K]\n\n; the count\n\"ToursPlayed\"=dword:5\n\n"
                  "\"Show Messages\"=hex:01,00,00,00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegForms, Utf16ReadsAsTheSameFileInUtf8) {
+  // The refused rows of UTF-16 above, whole.
+  EXPECT_TRUE(ParseRegFile(Utf16Le(RegText("\"v\"=dword:1\n"))).has_value());
+  EXPECT_TRUE(ParseRegFile(Utf16LeAround(RegText("\"v\"=\"a"), kHigh + kLow, "b\"\n")));
+  EXPECT_TRUE(ParseRegFile(Utf16LeAround(RegText("\"v\"=dword:1\n; note "), kHigh + kLow, "")));
+  const std::optional<RegFile> utf8 = ParseRegFile(kExport5);
+  const std::optional<RegFile> utf16 = ParseRegFile(Utf16Le(kExport5));
+  ASSERT_TRUE(utf8.has_value());
+  ASSERT_TRUE(utf16.has_value());
+  EXPECT_EQ(*utf16, *utf8);
+  EXPECT_NE(SerializeRegFile(*utf16, kKey).find("\"Карта\"=\"🂡\""), std::string::npos);
+}
 
 // --- Writing
 

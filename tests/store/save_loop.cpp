@@ -2,7 +2,7 @@
 // Saves the statistics over and over, as a copy of the game closing again and again would:
 //   store_save_loop ROOT TAG FIRST COUNT
 // makes saves FIRST, FIRST+1, ... (COUNT of them, or without end for 0) of the pattern of
-// save_pattern.h, and writes one byte to its standard output after the first.
+// save_pattern.h, and writes the line "saved" to its standard output after the first.
 
 #include <unistd.h>
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     testing::FillPattern(tag, first + i, state, options);
     WriteStatistics(registry, {state.ToursCount, state.PlayerWins, state.ComputerWinsCount},
                     options);
-    if (i == 0 && write(STDOUT_FILENO, "r", 1) != 1) {
+    if (i == 0 && write(STDOUT_FILENO, "saved\n", 6) != 6) {
       return 3;
     }
   }

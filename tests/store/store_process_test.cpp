@@ -2,12 +2,7 @@
 // Writers in processes of their own, as two copies of the game are: killed in the middle of a
 // save, or saving at the same moment as another.
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,13 +11,11 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "process_runner.h"
 #include "reg_file.h"
 #include "save_pattern.h"
 #include "store_test_support.h"
-
-extern char** environ;
 
 namespace zufta::store {
 namespace {
@@ -87,72 +80,30 @@ std::string KeptAside(const TempRoot& root) {
   return "";
 }
 
-// A save_loop process with its standard output on a pipe. One that is still running when its
-// test ends, because the test failed, is killed and reaped.
+// A save_loop process. One that is still running when its test ends, because the test failed,
+// is killed and reaped.
 class Writer {
  public:
-  Writer(const TempRoot& root, std::uint32_t tag, std::uint32_t first, std::uint32_t count) {
-    int pipe_ends[2];
-    if (pipe2(pipe_ends, O_CLOEXEC) != 0) {
-      return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
-    std::vector<std::string> args = {ZUFTA_SAVE_LOOP, root.Root().string(), std::to_string(tag),
-                                     std::to_string(first), std::to_string(count)};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, ZUFTA_SAVE_LOOP, &actions, nullptr, argv.data(), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    output_ = pipe_ends[0];
-  }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-  ~Writer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      (void)Finish();
-    }
-    if (output_ >= 0) {
-      close(output_);
-    }
-  }
+  Writer(const TempRoot& root, std::uint32_t tag, std::uint32_t first, std::uint32_t count)
+      : process_(ZUFTA_SAVE_LOOP, {root.Root().string(), std::to_string(tag), std::to_string(first),
+                                   std::to_string(count)}) {}
 
-  [[nodiscard]] bool Started() const { return pid_ > 0; }
+  [[nodiscard]] bool Started() const { return process_.Started(); }
 
   // True once the writer has finished its first save.
-  [[nodiscard]] bool FirstSaveDone() const {
-    pollfd ready{output_, POLLIN, 0};
-    char byte = 0;
-    return poll(&ready, 1, 10000) == 1 && read(output_, &byte, 1) == 1;
+  [[nodiscard]] bool FirstSaveDone() {
+    return process_.WaitForLine("saved", std::chrono::seconds(10)).has_value();
   }
 
-  [[nodiscard]] bool Running() const {
-    siginfo_t info{};  // not reaped here: Finish does that
-    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == 0;
-  }
+  [[nodiscard]] bool Running() const { return process_.Running(); }
 
-  void Kill() const { kill(pid_, SIGKILL); }
+  void Kill() const { process_.Signal(SIGKILL); }
 
-  // Waits for the writer to end and gives its wait status.
-  int Finish() {
-    int status = -1;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
+  // Waits for the writer to end.
+  zufta::testing::ProcessEnd Finish() { return process_.Finish(std::chrono::minutes(2)); }
 
  private:
-  pid_t pid_ = -1;
-  int output_ = -1;
+  zufta::testing::Process process_;
 };
 
 TEST(StoreProcesses, KillAtAnyMomentLeavesTheOldSaveOrANewOneWhole) {
@@ -175,8 +126,8 @@ TEST(StoreProcesses, KillAtAnyMomentLeavesTheOldSaveOrANewOneWhole) {
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
     writer.Kill();
-    const int status = writer.Finish();
-    ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " status " << status;
+    const zufta::testing::ProcessEnd end = writer.Finish();
+    ASSERT_EQ(end.signal, SIGKILL) << "round " << round << " exit " << end.exit_code;
 
     killed_while_writing += testing::StrayTemporaries(root) > 0 ? 1 : 0;
     const std::optional<SavePattern> now = WholeSave(root);
@@ -213,8 +164,8 @@ TEST(StoreProcesses, TwoWritersAtOnceLeaveAWholeFileAndLoseNoSave) {
     ++reads;
   }
   for (Writer* writer : {&first, &second}) {
-    const int status = writer->Finish();
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const zufta::testing::ProcessEnd end = writer->Finish();
+    EXPECT_TRUE(end.ExitedWith(0)) << end.exit_code << " signal " << end.signal;
   }
 
   const std::optional<SavePattern> final_save = WholeSave(root);

@@ -5,15 +5,24 @@
 
 #include <string>
 
-#include "run_program.h"
+#include "process_runner.h"
 
 namespace {
 
 using zufta::testing::LinesOf;
-using zufta::testing::RunProgram;
+using zufta::testing::ProcessOptions;
+using zufta::testing::ProgramRun;
+using zufta::testing::Words;
+
+// zufta-sim with its standard output to `output_file` when one is given.
+ProgramRun Sim(const std::string& args, const std::string& output_file = "") {
+  ProcessOptions options;
+  options.output_file = output_file;
+  return zufta::testing::RunProgram(ZUFTA_SIM, Words(args), options);
+}
 
 TEST(SimCommandLine, VersionIsTheProjectVersion) {
-  const auto run = RunProgram(std::string(ZUFTA_SIM) + " --version");
+  const auto run = Sim("--version");
   EXPECT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "zufta-sim " ZUFTA_VERSION "\n");
   EXPECT_EQ(run.err, "");
@@ -21,12 +30,12 @@ TEST(SimCommandLine, VersionIsTheProjectVersion) {
 
 TEST(SimCommandLine, HelpShowsNumbersAsNumbers) {
   for (const char* command : {"trace", "simulate"}) {
-    const auto run = RunProgram(std::string(ZUFTA_SIM) + " " + command + " --help");
+    const auto run = Sim(std::string(command) + " --help");
     EXPECT_EQ(run.exit_code, 0) << command << run.err;
     EXPECT_NE(run.out.find("--seed INT"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("TEXT"), std::string::npos) << run.out;
   }
-  const auto run = RunProgram(std::string(ZUFTA_SIM) + " simulate --help");
+  const auto run = Sim("simulate --help");
   for (const char* shown : {"--tours UINT", "--stand INT", "--threads UINT"}) {
     EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
   }
@@ -45,7 +54,7 @@ class WriteErrorTest : public ::testing::TestWithParam<FullDisk> {};
 
 // /dev/full takes nothing: every write fails with "no space left".
 TEST_P(WriteErrorTest, OneLineOnStandardErrorAndExitOne) {
-  const auto run = RunProgram(std::string(ZUFTA_SIM) + " " + GetParam().args + " >/dev/full");
+  const auto run = Sim(GetParam().args, "/dev/full");
   EXPECT_EQ(run.exit_code, 1) << run.err;
   ASSERT_EQ(LinesOf(run.err).size(), 1u) << run.err;
   EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;

@@ -2,49 +2,31 @@
 // Runs the built zufta-sim as a user would and reads what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "process_runner.h"
+
 namespace {
 
-struct SimRun {
-  int exit_code = -1;
-  std::string out;  // standard output and standard error together
-};
+using zufta::testing::LinesOf;
+using zufta::testing::ProgramRun;
+// Keys in the order zufta-sim printed them.
+using Json = nlohmann::ordered_json;
 
-SimRun Sim(const std::string& args) {
-  const std::string command = std::string(ZUFTA_SIM) + " " + args + " 2>&1";
-  SimRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    run.out.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
+// zufta-sim's standard output and standard error together, in the order it wrote them.
+ProgramRun Sim(const std::string& args) {
+  return zufta::testing::RunProgram(ZUFTA_SIM, zufta::testing::Words(args),
+                                    {.errors_to_output = true});
 }
 
 const std::vector<std::string> kStartUp = {
@@ -57,7 +39,7 @@ const std::vector<std::string> kStartUp = {
 };
 
 TEST(Trace, StartUpThenFirstTakeDealsTheSeedsCards) {
-  const SimRun run = Sim("trace --seed 1000000000 take");
+  const ProgramRun run = Sim("trace --seed 1000000000 take");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   std::vector<std::string> expected = kStartUp;
   for (const char* line : {
@@ -71,26 +53,26 @@ TEST(Trace, StartUpThenFirstTakeDealsTheSeedsCards) {
        }) {
     expected.emplace_back(line);
   }
-  EXPECT_EQ(Lines(run.out), expected);
+  EXPECT_EQ(LinesOf(run.out), expected);
 }
 
 TEST(Trace, UnavailableActionsAndOptionClicksPrintNothing) {
-  const SimRun run = Sim("trace --seed 5 pass next amc atc sm");
+  const ProgramRun run = Sim("trace --seed 5 pass next amc atc sm");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_EQ(Lines(run.out), kStartUp);
+  EXPECT_EQ(LinesOf(run.out), kStartUp);
 }
 
 TEST(Trace, LoadedStoreTakesOneTourAwayBeforeTheFirstTour) {
-  const SimRun run = Sim("trace --seed 5 --load 7,2,-1");
+  const ProgramRun run = Sim("trace --seed 5 --load 7,2,-1");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  const auto lines = Lines(run.out);
+  const auto lines = LinesOf(run.out);
   ASSERT_EQ(lines.size(), kStartUp.size() + 1);
   EXPECT_EQ(lines.front(), R"({"effect":"UpdateLabels","YS":0,"CS":0,"TP":6,"YW":2,"CW":-1})");
   EXPECT_EQ(lines.back(), R"({"effect":"UpdateLabels","YS":0,"CS":0,"TP":7,"YW":2,"CW":-1})");
 }
 
 TEST(Trace, AutomaticNextTourPausesASecondAndStartsTourTwo) {
-  const SimRun run = Sim("trace --seed 1000000000 --atc on --sm off take pass");
+  const ProgramRun run = Sim("trace --seed 1000000000 --atc on --sm off take pass");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   const std::string out = run.out;
   EXPECT_EQ(out.find("ShowOutcome"), std::string::npos);
@@ -114,9 +96,9 @@ struct BadArgs {
 class BadArgumentsTest : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadArgumentsTest, OneLineErrorAndExitTwo) {
-  const SimRun run = Sim(GetParam().args);
+  const ProgramRun run = Sim(GetParam().args);
   EXPECT_EQ(run.exit_code, 2) << run.out;
-  EXPECT_EQ(Lines(run.out).size(), 1u) << run.out;
+  EXPECT_EQ(LinesOf(run.out).size(), 1u) << run.out;
   EXPECT_NE(run.out.find(GetParam().names), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("zufta-sim --help"), std::string::npos) << run.out;
 }
@@ -150,42 +132,69 @@ TEST(Trace, NegativeSeedIsTheSameClockWordAsItsUnsignedForm) {
   EXPECT_EQ(Sim("trace --seed -1 take").out, Sim("trace --seed 4294967295 take").out);
 }
 
-long long JsonNumber(const std::string& json, const std::string& path) {
-  const std::regex pattern("\"" + path + R"(\":\{\"count\":(-?[0-9]+))");
-  std::smatch m;
-  return std::regex_search(json, m, pattern) ? std::stoll(m[1]) : -1;
+// The one JSON document of a run, on one line; the keys of its objects keep their order.
+Json Document(const ProgramRun& run) {
+  EXPECT_EQ(LinesOf(run.out).size(), 1u) << run.out;
+  return Json::parse(run.out);
+}
+
+std::vector<std::string> Keys(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) {
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+std::int64_t Count(const Json& tally, const char* name) {
+  return tally.at(name).at("count").get<std::int64_t>();
 }
 
 TEST(Simulate, CountsAddUpAndRepeatForTheSameSeedAndThreads) {
-  const SimRun a = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
-  const SimRun b = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
+  const ProgramRun a = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
+  const ProgramRun b = Sim("simulate --tours 20001 --seed 42 --threads 2 --json");
   ASSERT_EQ(a.exit_code, 0) << a.out;
   EXPECT_EQ(a.out, b.out);
-  const long long wins = JsonNumber(a.out, "wins");
-  const long long losses = JsonNumber(a.out, "losses");
-  const long long ties = JsonNumber(a.out, "ties");
-  EXPECT_EQ(wins + losses + ties, 20001) << a.out;
+  const Json tally = Document(a);
+  EXPECT_EQ(Keys(tally),
+            (std::vector<std::string>{"stand", "tours", "wins", "losses", "ties", "edge"}));
+  EXPECT_EQ(tally.at("stand"), 17);
+  EXPECT_EQ(tally.at("tours"), 20001);
+  const std::int64_t wins = Count(tally, "wins");
+  const std::int64_t losses = Count(tally, "losses");
+  EXPECT_EQ(wins + losses + Count(tally, "ties"), 20001) << a.out;
   EXPECT_GT(losses, wins) << "standing at 17 the house edge shows";
-  EXPECT_NE(a.out.find(R"("tours":20001)"), std::string::npos);
+  EXPECT_DOUBLE_EQ(tally.at("edge").get<double>(), static_cast<double>(wins - losses) / 20001);
+  for (const char* name : {"wins", "losses", "ties"}) {
+    const Json& row = tally.at(name);
+    EXPECT_EQ(Keys(row), (std::vector<std::string>{"count", "rate", "ci95"})) << name;
+    const double rate = row.at("rate").get<double>();
+    // The rate in full precision, inside its interval.
+    EXPECT_EQ(rate, static_cast<double>(Count(tally, name)) / 20001) << name;
+    ASSERT_EQ(row.at("ci95").size(), 2u) << name;
+    EXPECT_LT(row.at("ci95")[0].get<double>(), rate) << name;
+    EXPECT_GT(row.at("ci95")[1].get<double>(), rate) << name;
+  }
 }
 
 TEST(Simulate, OneThreadPlaysTheTraceOfTheSameSeed) {
   // The first tour of `simulate --stand 2` is one take and a pass: the same cards as the trace.
-  const SimRun trace = Sim("trace --seed 77 --sm on take pass");
-  const SimRun sim = Sim("simulate --tours 1 --seed 77 --stand 2 --json");
+  const ProgramRun trace = Sim("trace --seed 77 --sm on take pass");
+  const ProgramRun sim = Sim("simulate --tours 1 --seed 77 --stand 2 --json");
   ASSERT_EQ(sim.exit_code, 0) << sim.out;
   const bool won = trace.out.find("PlayerWon") != std::string::npos;
   const bool lost = trace.out.find("ComputerWon") != std::string::npos;
-  EXPECT_EQ(JsonNumber(sim.out, "wins"), won ? 1 : 0) << trace.out;
-  EXPECT_EQ(JsonNumber(sim.out, "losses"), lost ? 1 : 0) << trace.out;
+  const Json tally = Document(sim);
+  EXPECT_EQ(Count(tally, "wins"), won ? 1 : 0) << trace.out;
+  EXPECT_EQ(Count(tally, "losses"), lost ? 1 : 0) << trace.out;
 }
 
 struct PinnedTally {
   const char* name;
   const char* args;
-  long long wins;
-  long long losses;
-  long long ties;
+  std::int64_t wins;
+  std::int64_t losses;
+  std::int64_t ties;
 };
 
 [[maybe_unused]] void PrintTo(const PinnedTally& row, std::ostream* os) {
@@ -197,11 +206,12 @@ class PinnedTallyTest : public ::testing::TestWithParam<PinnedTally> {};
 // The tallies of these seeds were recorded from the plain rules (a hand summed and scanned at
 // every look); a faster hand must deal and count exactly the same tours.
 TEST_P(PinnedTallyTest, SameTallyAsRecorded) {
-  const SimRun run = Sim(std::string("simulate --json ") + GetParam().args);
+  const ProgramRun run = Sim(std::string("simulate --json ") + GetParam().args);
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_EQ(JsonNumber(run.out, "wins"), GetParam().wins) << run.out;
-  EXPECT_EQ(JsonNumber(run.out, "losses"), GetParam().losses) << run.out;
-  EXPECT_EQ(JsonNumber(run.out, "ties"), GetParam().ties) << run.out;
+  const Json tally = Document(run);
+  EXPECT_EQ(Count(tally, "wins"), GetParam().wins) << run.out;
+  EXPECT_EQ(Count(tally, "losses"), GetParam().losses) << run.out;
+  EXPECT_EQ(Count(tally, "ties"), GetParam().ties) << run.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,19 +229,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Simulate, SweepPlaysEveryStandAndNamesTheBest) {
-  const SimRun run = Sim("simulate --tours 3000 --seed 9 --sweep --json");
+  const ProgramRun run = Sim("simulate --tours 3000 --seed 9 --threads 2 --sweep --json");
   ASSERT_EQ(run.exit_code, 0) << run.out;
+  const Json sweep = Document(run);
+  EXPECT_EQ(Keys(sweep), (std::vector<std::string>{"seed", "threads", "results", "best"}));
+  EXPECT_EQ(sweep.at("seed"), 9);
+  EXPECT_EQ(sweep.at("threads"), 2);
+  const Json& results = sweep.at("results");
+  ASSERT_EQ(results.size(), 10u);
+  // The best is the first stand of the largest edge.
+  int best = 0;
+  double best_edge = -2;
   for (int k = 12; k <= 21; ++k) {
-    EXPECT_NE(run.out.find("{\"stand\":" + std::to_string(k) + ","), std::string::npos) << k;
+    const Json& tally = results[static_cast<std::size_t>(k - 12)];
+    EXPECT_EQ(tally.at("stand"), k);
+    EXPECT_EQ(tally.at("tours"), 3000) << k;
+    if (tally.at("edge").get<double>() > best_edge) {
+      best_edge = tally.at("edge").get<double>();
+      best = k;
+    }
   }
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"("best":([0-9]+)\})")));
-  EXPECT_GE(std::stoi(m[1]), 12);
-  EXPECT_LE(std::stoi(m[1]), 21);
+  EXPECT_EQ(sweep.at("best"), best);
 }
 
 TEST(Simulate, TextReportShowsRatesWithIntervals) {
-  const SimRun run = Sim("simulate --tours 1000 --seed 3");
+  const ProgramRun run = Sim("simulate --tours 1000 --seed 3");
   ASSERT_EQ(run.exit_code, 0) << run.out;
   EXPECT_TRUE(std::regex_search(
       run.out, std::regex(R"(wins +[0-9]+ +[0-9.]+% +95% CI \[[0-9.]+%, [0-9.]+%\])")))
@@ -243,66 +265,62 @@ struct Chances {
   [[nodiscard]] double Sum() const { return win + loss + tie; }
 };
 
-const std::string kNumber = R"(([-+0-9.eE]+))";
-const std::string kChances =
-    R"(\{"win":)" + kNumber + R"(,"loss":)" + kNumber + R"(,"tie":)" + kNumber + R"(\})";
-
-// The odds under `"key":` in a JSON document; nothing when the key holds null.
-std::optional<Chances> JsonChances(const std::string& json, const std::string& key) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + key + R"(":(null|)" + kChances + ")"))) {
-    ADD_FAILURE() << "no \"" << key << "\" in " << json;
-    return Chances{};
-  }
-  if (m[1] == "null") {
+// The odds of a move or a rule; nothing when the document holds null.
+std::optional<Chances> ChancesOf(const Json& odds) {
+  if (odds.is_null()) {
     return std::nullopt;
   }
-  return Chances{std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
-}
-
-std::regex Pattern(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) {
-    text += part;
-  }
-  return std::regex(text);
+  EXPECT_EQ(Keys(odds), (std::vector<std::string>{"win", "loss", "tie"})) << odds;
+  return Chances{odds.at("win").get<double>(), odds.at("loss").get<double>(),
+                 odds.at("tie").get<double>()};
 }
 
 // The standing rules of `odds --json`, by K.
-std::map<int, Chances> StandRows(const std::string& json) {
+std::map<int, Chances> StandRows(const Json& document) {
   std::map<int, Chances> rows;
-  const std::regex row(R"(\{"k":([0-9]+),"win":)" + kNumber + R"(,"loss":)" + kNumber +
-                       R"(,"tie":)" + kNumber + R"(\})");
-  for (auto it = std::sregex_iterator(json.begin(), json.end(), row); it != std::sregex_iterator();
-       ++it) {
-    rows[std::stoi((*it)[1])] = {std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+  for (Json row : document.at("stand")) {
+    const int k = row.at("k").get<int>();
+    EXPECT_EQ(row.begin().key(), "k") << "the rule's K ahead of its odds";
+    row.erase("k");
+    rows[k] = ChancesOf(row).value_or(Chances{});
   }
   return rows;
 }
 
+// The significant digits of the shortest text that reads back as `value`.
+int SignificantDigits(double value) {
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  const std::string_view mantissa(text, static_cast<std::size_t>(std::find(text, end, 'e') - text));
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) {
+    return 0;
+  }
+  const std::size_t last = mantissa.find_last_of("123456789");
+  const std::size_t point = mantissa.find('.');
+  const bool point_inside = point != std::string_view::npos && point > first && point < last;
+  return static_cast<int>(last - first + 1) - (point_inside ? 1 : 0);
+}
+
 TEST(Odds, JsonTableHoldsEveryRuleAndTheBestPlayInFullPrecision) {
-  const SimRun run = Sim("odds --json");
+  const ProgramRun run = Sim("odds --json");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  ASSERT_TRUE(
-      std::regex_match(run.out, std::regex(R"(\{"stand":\[(\{"k":[0-9]+,)" + kChances.substr(2) +
-                                           R"(,?){10}\],"best":)" + kChances + "\\}\n")))
-      << run.out;
-  const auto rows = StandRows(run.out);
+  const Json table = Document(run);
+  EXPECT_EQ(Keys(table), (std::vector<std::string>{"stand", "best"}));
+  const auto rows = StandRows(table);
   ASSERT_EQ(rows.size(), 10u);
   EXPECT_EQ(rows.begin()->first, 12);
   EXPECT_EQ(rows.rbegin()->first, 21);
-  const auto best = JsonChances(run.out, "best");
+  const auto best = ChancesOf(table.at("best"));
   ASSERT_TRUE(best);
   EXPECT_NEAR(best->Sum(), 1.0, 1e-12);
   for (const auto& [k, odds] : rows) {
     EXPECT_NEAR(odds.Sum(), 1.0, 1e-12) << k;
     EXPECT_GE(best->win - best->loss, odds.win - odds.loss - 1e-12) << k;
-  }
-  // At least 12 significant digits in every number.
-  const std::regex number(R"re("(?:win|loss|tie)":0\.0*([0-9]+))re");
-  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), number);
-       it != std::sregex_iterator(); ++it) {
-    EXPECT_GE((*it)[1].length(), 12) << (*it)[0];
+    // At least 12 significant digits in every number: none was rounded for printing.
+    for (const double p : {odds.win, odds.loss, odds.tie}) {
+      EXPECT_GE(SignificantDigits(p), 12) << k << ": " << p;
+    }
   }
 }
 
@@ -310,29 +328,25 @@ TEST(Odds, JsonTableHoldsEveryRuleAndTheBestPlayInFullPrecision) {
 // within its 95% interval widened to four standard errors, so that thirty comparisons together
 // rarely miss by chance; the seed is fixed, so the test gives the same answer on every run.
 TEST(Odds, StandingRulesAgreeWithSimulatedTours) {
-  const SimRun exact = Sim("odds --json");
-  const SimRun sim = Sim("simulate --sweep --tours 1000000 --seed 2026 --threads 2 --json");
+  const ProgramRun exact = Sim("odds --json");
+  const ProgramRun sim = Sim("simulate --sweep --tours 1000000 --seed 2026 --threads 2 --json");
   ASSERT_EQ(exact.exit_code, 0) << exact.out;
   ASSERT_EQ(sim.exit_code, 0) << sim.out;
-  const auto rows = StandRows(exact.out);
+  const auto rows = StandRows(Document(exact));
   ASSERT_EQ(rows.size(), 10u);
-  for (const auto& [k, odds] : rows) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        sim.out, m,
-        Pattern({R"(\{"stand":)", std::to_string(k), R"re(,"tours":[0-9]+,(.*?)"edge")re"})))
-        << k;
-    const std::string part = m[1];
+  const Json results = Document(sim).at("results");
+  ASSERT_EQ(results.size(), rows.size());
+  for (const Json& tally : results) {
+    const int k = tally.at("stand").get<int>();
+    ASSERT_EQ(rows.count(k), 1u) << k;
+    const Chances& odds = rows.at(k);
     const std::pair<const char*, double> rates[] = {
         {"wins", odds.win}, {"losses", odds.loss}, {"ties", odds.tie}};
     for (const auto& [name, want] : rates) {
-      std::smatch r;
-      ASSERT_TRUE(std::regex_search(part, r,
-                                    Pattern({"\"", name, R"(":\{"count":[0-9]+,"rate":)", kNumber,
-                                             R"(,"ci95":\[)", kNumber, ",", kNumber})))
-          << part;
-      const double rate = std::stod(r[1]);
-      const double reach = (std::stod(r[3]) - std::stod(r[2])) / 2 * 4.0 / 1.96;
+      const Json& row = tally.at(name);
+      const double rate = row.at("rate").get<double>();
+      const double reach =
+          (row.at("ci95")[1].get<double>() - row.at("ci95")[0].get<double>()) / 2 * 4.0 / 1.96;
       EXPECT_NEAR(rate, want, reach) << "stand at " << k << ", " << name;
     }
   }
@@ -355,19 +369,17 @@ class OddsHandTest : public ::testing::TestWithParam<HandRow> {};
 
 TEST_P(OddsHandTest, JsonNamesTheHandItsMovesAndTheAdvice) {
   const HandRow& row = GetParam();
-  const SimRun run = Sim(std::string("odds --json --hand ") + row.hand);
+  const ProgramRun run = Sim(std::string("odds --json --hand ") + row.hand);
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_EQ(run.out.rfind(std::string(R"({"hand":[)") + row.cards + R"(],"score":)" +
-                              std::to_string(row.score) + R"(,"take":)",
-                          0),
-            0u)
-      << run.out;
-  const auto take = JsonChances(run.out, "take");
-  const auto pass = JsonChances(run.out, "pass");
+  const Json hand = Document(run);
+  EXPECT_EQ(Keys(hand), (std::vector<std::string>{"hand", "score", "take", "pass", "advice"}));
+  EXPECT_EQ(hand.at("hand"), Json::parse(std::string("[") + row.cards + "]"));
+  EXPECT_EQ(hand.at("score"), row.score);
+  const auto take = ChancesOf(hand.at("take"));
+  const auto pass = ChancesOf(hand.at("pass"));
   EXPECT_EQ(take.has_value(), row.take) << run.out;
   EXPECT_EQ(pass.has_value(), row.pass) << run.out;
-  EXPECT_NE(run.out.find(std::string(R"("advice":)") + row.advice + "}"), std::string::npos)
-      << run.out;
+  EXPECT_EQ(hand.at("advice"), Json::parse(row.advice)) << run.out;
   for (const auto& move : {take, pass}) {
     if (move) {
       EXPECT_NEAR(move->Sum(), 1.0, 1e-12) << run.out;
@@ -390,19 +402,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Odds, PairOfAcesPassesAndLosesOnlyToTheOtherPair) {
-  const SimRun run = Sim("odds --json --hand AS,AH");
+  const ProgramRun run = Sim("odds --json --hand AS,AH");
   ASSERT_EQ(run.exit_code, 0) << run.out;
-  const auto pass = JsonChances(run.out, "pass");
+  const Json hand = Document(run);
+  const auto pass = ChancesOf(hand.at("pass"));
   ASSERT_TRUE(pass);
   const double other_pair = 2.0 / 34.0 / 33.0;
   EXPECT_NEAR(pass->win, 1 - other_pair, 1e-15);
   EXPECT_EQ(pass->loss, 0);
   EXPECT_NEAR(pass->tie, other_pair, 1e-15);
-  EXPECT_FALSE(JsonChances(run.out, "take"));
+  EXPECT_FALSE(ChancesOf(hand.at("take")));
 }
 
 TEST(Odds, TextNamesTheBestRuleAndTheAdvice) {
-  const SimRun table = Sim("odds");
+  const ProgramRun table = Sim("odds");
   ASSERT_EQ(table.exit_code, 0) << table.out;
   for (int k = 12; k <= 21; ++k) {
     EXPECT_TRUE(std::regex_search(
@@ -413,7 +426,7 @@ TEST(Odds, TextNamesTheBestRuleAndTheAdvice) {
   EXPECT_TRUE(std::regex_search(table.out, std::regex(R"(best play +[0-9]+\.[0-9]{2}%)")));
   EXPECT_TRUE(
       std::regex_search(table.out, std::regex(R"(best standing rule: stand at (1[2-9]|2[01]) )")));
-  const SimRun hand = Sim("odds --hand JS,QH");
+  const ProgramRun hand = Sim("odds --hand JS,QH");
   ASSERT_EQ(hand.exit_code, 0) << hand.out;
   EXPECT_NE(hand.out.find("advice: take"), std::string::npos) << hand.out;
   EXPECT_NE(Sim("odds --hand AS,10H").out.find("refused at 21 or more"), std::string::npos);

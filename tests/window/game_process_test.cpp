@@ -2,11 +2,8 @@
 // The real game in a process of its own, over a temporary store root and a temporary
 // XDG_DATA_HOME, ended the ways a run ends outside the window: signals, kill -9, a lost display.
 
-#include <fcntl.h>
 #include <grp.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,9 +15,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
+#include "process_runner.h"
 #include "reg_file.h"
 #include "statistics.h"
 #include "store_test_support.h"
@@ -73,129 +71,70 @@ class Game {
  public:
   // `more` follows ROOT: [SEED [TOURS[m]]].
   Game(const fs::path& root, const fs::path& data, const std::vector<std::string>& more = {},
-       const RunOptions& options = RunOptions()) {
-    int out[2];
-    int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-      return;
-    }
-    std::vector<std::string> args = {ZUFTA_AT_ROOT, root.string()};
-    args.insert(args.end(), more.begin(), more.end());
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=" + options.platform,
-                                    "XDG_DATA_HOME=" + data.string(), "HOME=" + data.string(),
-                                    "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-    if (!options.display.empty()) {
-      env.push_back("DISPLAY=" + options.display);
-    }
-    // The sanitizer build's settings reach the game too.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) {
-        env.push_back(std::string(name) + '=' + value);
-        if (!options.leak_check && std::string_view(name) == "ASAN_OPTIONS") {
-          env.back() += ":detect_leaks=0";
-        }
-      }
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      dup2(err[1], STDERR_FILENO);
-      if (options.as_nobody &&
-          (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
-        _exit(126);
-      }
-      std::vector<char*> argv;
-      for (std::string& arg : args) {
-        argv.push_back(arg.data());
-      }
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (std::string& entry : env) {
-        envp.push_back(entry.data());
-      }
-      envp.push_back(nullptr);
-      execve(ZUFTA_AT_ROOT, argv.data(), envp.data());
-      _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    out_ = out[0];
-    err_ = err[0];
-  }
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-  ~Game() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      (void)Finish();
-    }
-    close(out_);
-    close(err_);
-  }
+       const RunOptions& options = RunOptions())
+      : process_(ZUFTA_AT_ROOT, Arguments(root, more), ProcessOptionsFor(data, options)) {}
 
   // The next line that starts with `prefix`, skipping others; nullopt when none comes in time.
   std::optional<std::string> WaitFor(const std::string& prefix,
                                      std::chrono::milliseconds timeout = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-      const std::size_t end = pending_.find('\n');
-      if (end != std::string::npos) {
-        std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        if (line.starts_with(prefix)) {
-          return line;
-        }
-        continue;
-      }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      pollfd ready{out_, POLLIN, 0};
-      char bytes[256];
-      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) {
-        return std::nullopt;
-      }
-      const ssize_t n = read(out_, bytes, sizeof bytes);
-      if (n <= 0) {
-        return std::nullopt;
-      }
-      pending_.append(bytes, static_cast<std::size_t>(n));
-    }
+    return process_.WaitForLine(prefix, timeout);
   }
 
-  void Signal(int signal_number) const { kill(pid_, signal_number); }
+  void Signal(int signal_number) const { process_.Signal(signal_number); }
 
   // The wait status, or -1 when the game has not ended within `timeout` (it is then killed).
   int Finish(std::chrono::milliseconds timeout = 20s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = -1;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        status = -1;
-        break;
-      }
-      std::this_thread::sleep_for(5ms);
+    const zufta::testing::ProcessEnd end = process_.Finish(timeout);
+    if (!end.in_time) {
+      return -1;
     }
-    pid_ = -1;
-    return status;
+    return end.signal != 0 ? W_EXITCODE(0, end.signal) : W_EXITCODE(end.exit_code, 0);
   }
 
-  [[nodiscard]] std::string Errors() const {
-    std::string text;
-    char bytes[256];
-    (void)fcntl(err_, F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(err_, bytes, sizeof bytes)) > 0;) {
-      text.append(bytes, static_cast<std::size_t>(n));
-    }
-    return text;
-  }
+  [[nodiscard]] std::string Errors() const { return process_.Errors(); }
 
  private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int err_ = -1;
-  std::string pending_;
+  static std::vector<std::string> Arguments(const fs::path& root,
+                                            const std::vector<std::string>& more) {
+    std::vector<std::string> args = {root.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  static zufta::testing::ProcessOptions ProcessOptionsFor(const fs::path& data,
+                                                          const RunOptions& options) {
+    zufta::testing::ProcessOptions process;
+    QProcessEnvironment& env = process.environment;
+    env.clear();
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString(options.platform));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(data.string()));
+    env.insert("HOME", QString::fromStdString(data.string()));
+    env.insert("PATH", "/usr/bin:/bin");
+    env.insert("LANG", "C.UTF-8");
+    if (!options.display.empty()) {
+      env.insert("DISPLAY", QString::fromStdString(options.display));
+    }
+    // The sanitizer build's settings reach the game too.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) {
+        QString setting = QString::fromLocal8Bit(value);
+        if (!options.leak_check && std::string_view(name) == "ASAN_OPTIONS") {
+          setting += ":detect_leaks=0";
+        }
+        env.insert(name, setting);
+      }
+    }
+    if (options.as_nobody) {
+      process.in_child = [] {
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
+          _exit(126);
+        }
+      };
+    }
+    return process;
+  }
+
+  zufta::testing::Process process_;
 };
 
 bool ExitedWithZero(int status) {
@@ -381,45 +320,20 @@ TEST_F(GameProcess, LostDisplaySavesOnTheWayOut) {
     GTEST_SKIP() << "needs Xvfb";
   }
   // A display number of its own; -displayfd tells which one the server took.
-  int fd[2];
-  ASSERT_EQ(pipe(fd), 0);
-  const pid_t server = fork();
-  ASSERT_GE(server, 0);
-  if (server == 0) {
-    close(fd[0]);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, STDERR_FILENO);
-    const std::string displayfd = std::to_string(fd[1]);
-    execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", displayfd.c_str(), "-screen", "0", "1024x768x24",
-          "-nolisten", "tcp", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fd[1]);
-  // The server writes the number and the line's end apart, and dies if the second finds the
-  // pipe closed: read up to the end of the line.
-  std::string number;
-  for (char c = 0; c != '\n';) {
-    pollfd ready{fd[0], POLLIN, 0};
-    if (poll(&ready, 1, 10000) != 1 || read(fd[0], &c, 1) != 1) {
-      break;
-    }
-    number += c;
-  }
-  close(fd[0]);
-  const bool started = number.ends_with('\n');
-  if (!started) {
-    kill(server, SIGKILL);
-    waitpid(server, nullptr, 0);
+  zufta::testing::Process server(
+      "/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  const std::optional<std::string> number = server.WaitForLine("", 10s);
+  if (!number) {
     GTEST_SKIP() << "Xvfb did not start";
   }
   RunOptions options;
   options.platform = "xcb";
   options.leak_check = false;
-  options.display = ":" + number.substr(0, number.size() - 1);
+  options.display = ":" + *number;
   Game game(root, data, {}, options);
   const bool shown = game.WaitFor("ready").has_value();
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
+  server.Signal(SIGTERM);
+  (void)server.Finish(10s);
   ASSERT_TRUE(shown) << game.Errors();
   const int status = game.Finish();
   EXPECT_NE(status, -1) << "the game outlived its display";

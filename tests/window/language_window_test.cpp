@@ -67,7 +67,7 @@ void LanguageWindowTest::englishWindowMenusBoxesAndRules() {
   QCOMPARE(boxes.seen[0].caption, QStringLiteral("Result"));
   w.N3->trigger();
   QCOMPARE(boxes.seen.back().text,
-           QStringLiteral("The author of this program - Veldar\r\nVersion - 1.12"));
+           QStringLiteral("The author of this program - Veldar\r\nVersion - " ZUFTA_VERSION));
   QCOMPARE(boxes.seen.back().caption, QStringLiteral("About"));
 
   w.SM->trigger();

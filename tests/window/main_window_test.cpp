@@ -76,7 +76,7 @@ void MainWindowTest::startUpLeavesOnlyTakeAvailable() {
 void MainWindowTest::mainWindowIsSetBeforeTheConstructorBody() {
   ShownWindow s;
   QCOMPARE(zufta::window::MainWindow, s.window.get());
-  QCOMPARE(zufta::window::VersionText, QStringLiteral("1.12"));
+  QCOMPARE(zufta::window::VersionText, QStringLiteral(ZUFTA_VERSION));
 }
 
 // Each row: the state to reach by clicks, the shortcut, and whether it acts.
@@ -196,7 +196,7 @@ void MainWindowTest::aboutBoxShowsAuthorAndVersion() {
   s.window->N3->trigger();
   QCOMPARE(int(boxes.seen.size()), 1);
   QCOMPARE(boxes.seen[0].text,
-           QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - 1.12"));
+           QString::fromUtf8("Автор этой программы - Вельдар\r\nВерсия - " ZUFTA_VERSION));
   QCOMPARE(boxes.seen[0].caption, QString::fromUtf8("О программе"));
   QCOMPARE(boxes.seen[0].icon, QMessageBox::Question);
 }

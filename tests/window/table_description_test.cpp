@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "language.h"
+
 namespace zufta::window {
 namespace {
 
@@ -15,9 +17,9 @@ TEST(CardName, RankThenSuitInTheGenitive) {
 
 TEST(PointsText, NounAgreesWithTheNumber) {
   const std::pair<std::int32_t, const char*> rows[] = {
-      {0, "0 очков"},  {1, "1 очко"},    {2, "2 очка"},     {4, "4 очка"},
-      {5, "5 очков"},  {11, "11 очков"}, {12, "12 очков"},  {21, "21 очко"},
-      {22, "22 очка"}, {-1, "-1 очко"},  {111, "111 очков"}};
+      {0, "0 очков"},    {1, "1 очко"},      {2, "2 очка"},     {4, "4 очка"},   {5, "5 очков"},
+      {11, "11 очков"},  {12, "12 очков"},   {14, "14 очков"},  {21, "21 очко"}, {22, "22 очка"},
+      {101, "101 очко"}, {111, "111 очков"}, {112, "112 очков"}};
   for (const auto& [points, text] : rows) {
     EXPECT_EQ(PointsText(points).toStdString(), text) << points;
   }
@@ -31,6 +33,23 @@ TEST(DeckText, CountsTheBacksWithTheNounThatAgrees) {
   for (const auto& [backs, text] : rows) {
     EXPECT_EQ(DeckText(backs).toStdString(), text) << backs;
   }
+}
+
+// English over the Russian forms: two forms of its own, whatever form Russian takes.
+class EnglishCounts : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InstallLanguage(Language::English)); }
+  void TearDown() override { InstallLanguage(Language::Russian); }
+};
+
+TEST_F(EnglishCounts, TakeTheEnglishFormOfTheNumber) {
+  const std::pair<std::int32_t, const char*> points[] = {
+      {0, "0 points"}, {1, "1 point"}, {2, "2 points"}, {21, "21 points"}, {101, "101 points"}};
+  for (const auto& [n, text] : points) {
+    EXPECT_EQ(PointsText(n).toStdString(), text) << n;
+  }
+  EXPECT_EQ(DeckText(1).toStdString(), "Deck: 1 card face down");
+  EXPECT_EQ(DeckText(3).toStdString(), "Deck: 3 cards face down");
 }
 
 TEST(DescribeDeal, NamesTheCardAndTheSidesNewScore) {

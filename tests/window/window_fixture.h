@@ -16,6 +16,7 @@
 
 #include "application.h"
 #include "engine_fixture.h"
+#include "language.h"
 #include "main_window.h"
 
 namespace zufta::testing {
@@ -102,6 +103,10 @@ int RunWindowTests(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   toolkit::Application app(argc, argv);
   toolkit::Application::SetTitle(QString::fromUtf8("Карточная игра \"Зуфта\""));
+  // As the game does at its start: the texts with a number take their forms from it.
+  if (!window::InstallLanguage(window::Language::Russian)) {
+    return 1;
+  }
   Test test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -162,38 +162,10 @@ Version - </translation>
         <translation>clubs</translation>
     </message>
     <message numerus="yes">
-        <source>%n очко</source>
-        <translation>
-            <numerusform>%n point</numerusform>
-            <numerusform>%n points</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n очка</source>
-        <translation>
-            <numerusform>%n point</numerusform>
-            <numerusform>%n points</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n очков</source>
         <translation>
             <numerusform>%n point</numerusform>
             <numerusform>%n points</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Колода: %n карта рубашкой вверх</source>
-        <translation>
-            <numerusform>Deck: %n card face down</numerusform>
-            <numerusform>Deck: %n cards face down</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Колода: %n карты рубашкой вверх</source>
-        <translation>
-            <numerusform>Deck: %n card face down</numerusform>
-            <numerusform>Deck: %n cards face down</numerusform>
         </translation>
     </message>
     <message numerus="yes">
