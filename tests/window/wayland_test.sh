@@ -66,7 +66,7 @@ until_true() {
 }
 until_true test -S "$work/$WAYLAND_DISPLAY" || fail "weston did not start"
 until_true xwininfo -root -children >/dev/null 2>&1
-weston_window=$(xwininfo -root -children | awk '/"Weston Compositor/ {print $1; exit}')
+weston_window=$(xwininfo -root -children | awk '/"Weston Compositor/ && !seen {print $1; seen = 1}')
 [ -n "$weston_window" ] || fail "no window of weston on the X display"
 xdotool windowfocus --sync "$weston_window" 2>/dev/null || true
 
@@ -83,7 +83,7 @@ view() {
       found = index($0, title) > 0
       if (found) { app = substr($0, index($0, title) + length(title)); sub(/,.*/, "", app) }
     }
-    found && /position:/ { gsub(/[(),]|->/, " "); print $2, $3, $4, $5, order, app; exit }'
+    found && /position:/ && !seen { gsub(/[(),]|->/, " "); print $2, $3, $4, $5, order, app; seen = 1 }'
 }
 size() { view "$1" | awk '{print $3 - $1 "x" $4 - $2}'; }
 shown() { [ -n "$(view "$1")" ]; }
