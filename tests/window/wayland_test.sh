@@ -164,6 +164,20 @@ compositor_asks super+shift+m maximised "$main" "$toplevel" "$wide"
 compositor_asks super+shift+f "full screen" "$main" "$toplevel" "$wide"
 compositor_asks super+shift+m maximised "$main" "$toplevel" "$wide"
 
+# A size of the compositor's choosing: weston's resize grab (Super and the right button dragged
+# from the window's lower right part), which sends a new size at every step of the drag.
+step="a resize drag"
+before=$(sized "$toplevel")
+read -r left top right bottom _ <<<"$(view "$main")"
+xdotool mousemove $((right - 40)) $((bottom - 40)) keydown super mousedown 3 \
+  mousemove $((right + 20)) $((bottom + 10)) mousemove $((right + 60)) $((bottom + 40)) \
+  mouseup 3 keyup super mousemove 5 595
+until_true test "$(sized "$toplevel")" -gt "$before" || fail "weston never asked for a size"
+sleep 0.5
+alive
+no_protocol_error
+[ "$(size "$main")" = "$wide" ] || fail "the window is $(size "$main") after a resize drag, not $wide"
+
 key ctrl+c "pass"
 until_true shown "$box" || fail "no outcome box"
 box_toplevel=$(toplevel_of "$box")
@@ -201,5 +215,5 @@ expect() {
 expect ToursPlayed 2
 expect YourWins "$wins"
 expect ComputerWins "$losses"
-echo "PASS: a tour under weston by keyboard; maximised twice, full screen, the box maximised:" \
-  "the window stayed $wide, the box $box_size over it; back to $normal; $wins won, $losses lost"
+echo "PASS: a tour under weston by keyboard; maximised twice, full screen, a resize drag, the box" \
+  "maximised: the window stayed $wide, the box $box_size over it; back to $normal; $wins won, $losses lost"
