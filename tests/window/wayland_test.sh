@@ -150,7 +150,9 @@ read -r left top _ <<<"$(view "$main")"
 xdotool mousemove $((left + 200)) $((top + 150)) click 1 mousemove 5 595
 until_true has_keyboard "$main_surface" || fail "the window never had the keyboard"
 app_id=$(view "$main" | awk '{print $6}')
-[ "$app_id" = com.tarviksoftware.zufta ] || fail "app_id '$app_id' is not the desktop entry's"
+# The dock finds the desktop entry, its icon and its name, by the app_id.
+[ -f "$(dirname "$0")/../../packaging/$app_id.desktop.in" ] ||
+  fail "app_id '$app_id' names no desktop entry in packaging/"
 normal=$(size "$main")
 wide="$((${normal%x*} + 71))x${normal#*x}"
 
