@@ -5,6 +5,7 @@
 // show; the cards keep their white faces; and a palette change while the game runs is followed.
 #include <QImage>
 #include <QMap>
+#include <initializer_list>
 
 #include "contrast.h"
 #include "fonts.h"
@@ -142,6 +143,14 @@ void PaletteTest::CheckWindow(TMainWindow& window, bool dark) {
     if (designed.isValid() && dark) {
       QCOMPARE(seen.text.hslHue(), designed.hslHue());  // a shade of the same hue
     }
+  }
+
+  // The style's own texts: the enabled button and the menu bar's titles, on any palette.
+  for (const QWidget* widget : std::initializer_list<const QWidget*>{window.TC, window.MenuBar()}) {
+    const Seen seen = Read(image, InWindow(widget, &window).adjusted(2, 2, -2, -2));
+    QVERIFY2(seen.Ratio() >= toolkit::kTextContrast,
+             qPrintable(QStringLiteral("%1: %2 on %3").arg(widget->metaObject()->className(),
+                                                           seen.text.name(), seen.behind.name())));
   }
 
   const toolkit::FrameShades shades = toolkit::VisibleFrameShades(window.Client()->palette());
