@@ -11,8 +11,8 @@ double Linear(double channel) {
   return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
-// The colour of `designed`'s hue and saturation at each lightness from `from` towards `to` in steps of
-// 1/255, until one reaches `wanted` against `background`; the best one met when none does.
+// The colour of `designed`'s hue and saturation at each lightness from `from` towards `to`, in
+// steps of 1/255, until one reaches `wanted` against `background`; the best one met when none does.
 QColor Search(const QColor& designed, const QColor& background, int from, int to, double wanted) {
   QColor best = designed;
   double best_ratio = ContrastRatio(designed, background);
@@ -20,7 +20,8 @@ QColor Search(const QColor& designed, const QColor& background, int from, int to
   for (int lightness = from;; lightness += step) {
     // A grey has no hue (-1): any hue at its saturation of 0 is the same grey.
     const QColor candidate =
-        QColor::fromHsl(std::max(designed.hslHue(), 0), designed.hslSaturation(), lightness).toRgb();
+        QColor::fromHsl(std::max(designed.hslHue(), 0), designed.hslSaturation(), lightness)
+            .toRgb();
     const double ratio = ContrastRatio(candidate, background);
     if (ratio >= wanted) {
       return candidate;
@@ -39,8 +40,7 @@ QColor Search(const QColor& designed, const QColor& background, int from, int to
 
 double RelativeLuminance(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) +
-         0.0722 * Linear(rgb.blueF());
+  return 0.2126 * Linear(rgb.redF()) + 0.7152 * Linear(rgb.greenF()) + 0.0722 * Linear(rgb.blueF());
 }
 
 double ContrastRatio(const QColor& a, const QColor& b) {

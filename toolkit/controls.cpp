@@ -48,7 +48,8 @@ void Label::ApplyColor() {
   const QWidget* parent = parentWidget();
   const QPalette behind = parent != nullptr ? parent->palette() : QApplication::palette(this);
   QPalette p = palette();
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     p.setColor(group, QPalette::WindowText,
                designed_.isValid() ? ReadableOn(designed_, behind.color(group, QPalette::Window))
                                    : behind.color(group, QPalette::WindowText));
@@ -74,9 +75,7 @@ Bevel::Bevel(QWidget* parent, Shape shape) : Control<QWidget>(parent), shape_(sh
 
 void Bevel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const FrameShades shades = VisibleFrameShades(palette(), palette().currentColorGroup());
-  const QColor shadow = shades.shadow;
-  const QColor light = shades.light;
+  const auto [shadow, light] = VisibleFrameShades(palette(), palette().currentColorGroup());
   const int r = width() - 1;
   const int b = height() - 1;
   if (shape_ == Shape::BottomLine) {

@@ -320,7 +320,8 @@ void ToolkitTest::contrastIsWcags() {
   QFETCH(QColor, a);
   QFETCH(QColor, b);
   QFETCH(double, ratio);
-  QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.005, qPrintable(QString::number(ContrastRatio(a, b))));
+  QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.005,
+           qPrintable(QString::number(ContrastRatio(a, b))));
 }
 
 void ToolkitTest::readableColorKeepsItsHue_data() {
@@ -329,7 +330,8 @@ void ToolkitTest::readableColorKeepsItsHue_data() {
   QTest::addColumn<bool>("kept");
   const QColor teal(0, 128, 128);
   const QColor green(0, 128, 0);
-  QTest::newRow("light window: teal exactly, a little short") << teal << QColor(239, 239, 239) << true;
+  QTest::newRow("light window: teal exactly, a little short")
+      << teal << QColor(239, 239, 239) << true;
   QTest::newRow("white: green exactly") << green << QColor(Qt::white) << true;
   QTest::newRow("dark grey: lighter teal") << teal << QColor(53, 53, 53) << false;
   QTest::newRow("dark grey: lighter green") << green << QColor(53, 53, 53) << false;

@@ -29,7 +29,8 @@ QPalette Dark() {
 
 QPalette HighContrast(const QColor& window, const QColor& text) {
   QPalette p(window, window);
-  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
     p.setColor(role, text);
   }
   p.setColor(QPalette::Base, window);
@@ -59,7 +60,8 @@ Seen Read(const QImage& image, const QRect& rect) {
   }
   QColor text(behind);
   for (auto it = count.cbegin(); it != count.cend(); ++it) {
-    if (toolkit::ContrastRatio(QColor(it.key()), QColor(behind)) > Seen{QColor(behind), text}.Ratio()) {
+    if (toolkit::ContrastRatio(QColor(it.key()), QColor(behind)) >
+        Seen{QColor(behind), text}.Ratio()) {
       text = QColor(it.key());
     }
   }
@@ -149,19 +151,20 @@ void PaletteTest::CheckWindow(TMainWindow& window, bool dark) {
   for (const QWidget* widget : std::initializer_list<const QWidget*>{window.TC, window.MenuBar()}) {
     const Seen seen = Read(image, InWindow(widget, &window).adjusted(2, 2, -2, -2));
     QVERIFY2(seen.Ratio() >= toolkit::kTextContrast,
-             qPrintable(QStringLiteral("%1: %2 on %3").arg(widget->metaObject()->className(),
-                                                           seen.text.name(), seen.behind.name())));
+             qPrintable(QStringLiteral("%1: %2 on %3")
+                            .arg(widget->metaObject()->className(), seen.text.name(),
+                                 seen.behind.name())));
   }
 
   const toolkit::FrameShades shades = toolkit::VisibleFrameShades(window.Client()->palette());
-  for (const Bevel* bevel : {window.Info, window.HLine, window.VL1, window.VL2, window.VL3,
-                             window.VL4}) {
+  for (const Bevel* bevel :
+       {window.Info, window.HLine, window.VL1, window.VL2, window.VL3, window.VL4}) {
     const QRect at = InWindow(bevel, &window);
     const bool line = bevel == window.HLine;
     const QColor shadow = image.pixelColor(line ? at.center().x() : at.left(),
                                            line ? at.bottom() - 1 : at.center().y());
-    const QColor light = image.pixelColor(line ? at.center().x() : at.right(),
-                                          line ? at.bottom() : at.center().y());
+    const QColor light =
+        image.pixelColor(line ? at.center().x() : at.right(), line ? at.bottom() : at.center().y());
     QCOMPARE(shadow.rgb(), shades.shadow.rgb());
     QCOMPARE(light.rgb(), shades.light.rgb());
     if (dark) {
