@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "fixed_size.h"
 #include "readers.h"
 
 namespace zufta::toolkit {
@@ -21,8 +22,11 @@ void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) 
   const QMessageBox::Icon kind = icon == MessageIcon::Question ? QMessageBox::Question
                                  : icon == MessageIcon::Error  ? QMessageBox::Critical
                                                                : QMessageBox::Information;
+  // The owner makes the box transient for it: a compositor places it over the owner, and keeps
+  // it there.
   QMessageBox box(kind, caption, text, QMessageBox::Ok, owner);
   box.setWindowModality(Qt::ApplicationModal);
+  KeepFixedSize(&box);
   // Without a window manager nobody else gives the box the keyboard, and only its OK button
   // can go on.
   QTimer::singleShot(0, &box, [&box] { box.activateWindow(); });

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
+
+#include "contrast.h"
 
 namespace zufta::toolkit {
 
@@ -23,10 +26,39 @@ void Label::SetCaption(const QString& text) {
 
 void Label::SetFontAndColor(const QFont& font, const QColor& color) {
   setFont(font);
-  QPalette p = palette();
-  p.setColor(QPalette::WindowText, color);
-  setPalette(p);
+  const QWidget* parent = parentWidget();
+  const QPalette natural = parent != nullptr ? parent->palette() : QApplication::palette(this);
+  designed_ = color == natural.color(QPalette::WindowText) ? QColor() : color;
+  ApplyColor();
   FitToText();
+}
+
+void Label::changeEvent(QEvent* event) {
+  Control<QLabel>::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    ApplyColor();
+  }
+}
+
+void Label::ApplyColor() {
+  if (applying_) {
+    return;  // the palette set below comes back as a change of its own
+  }
+  // What lies behind the label is its parent's window colour: the label paints no background.
+  const QWidget* parent = parentWidget();
+  const QPalette behind = parent != nullptr ? parent->palette() : QApplication::palette(this);
+  QPalette p = palette();
+  for (const QPalette::ColorGroup group :
+       {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::WindowText,
+               designed_.isValid() ? ReadableOn(designed_, behind.color(group, QPalette::Window))
+                                   : behind.color(group, QPalette::WindowText));
+  }
+  if (p != palette() || p.resolveMask() != palette().resolveMask()) {
+    applying_ = true;
+    setPalette(p);
+    applying_ = false;
+  }
 }
 
 void Label::FitToText() {
@@ -43,8 +75,7 @@ Bevel::Bevel(QWidget* parent, Shape shape) : Control<QWidget>(parent), shape_(sh
 
 void Bevel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QColor shadow = palette().color(QPalette::Dark);
-  const QColor light = palette().color(QPalette::Light);
+  const auto [shadow, light] = VisibleFrameShades(palette(), palette().currentColorGroup());
   const int r = width() - 1;
   const int b = height() - 1;
   if (shape_ == Shape::BottomLine) {

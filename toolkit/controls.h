@@ -55,13 +55,26 @@ class Label : public Control<QLabel> {
   explicit Label(QWidget* parent);
   void SetCaption(const QString& text);
   [[nodiscard]] QString Caption() const { return text(); }
+  // The colour is the designed one: kept exactly on a light window, a lighter shade of its hue
+  // on a dark one (ReadableOn), and worked out again whenever the palette changes. A colour equal
+  // to the palette's own window-text colour stands for that role and follows the palette.
   void SetFontAndColor(const QFont& font, const QColor& color);
+  // The colour the label was given; invalid while it follows the palette's window text.
+  [[nodiscard]] QColor DesignedColor() const { return designed_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   void FitToText();
+  void ApplyColor();
+
+  QColor designed_;
+  bool applying_ = false;
 };
 
-// A sunken frame: a whole box outline, or a groove along the bottom edge only.
+// A sunken frame: a whole box outline, or a groove along the bottom edge only, in shades that
+// show on the palette it is painted on (VisibleFrameShades).
 class Bevel : public Control<QWidget> {
  public:
   enum class Shape { Box, BottomLine };

@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "application.h"
+#include "fixed_size.h"
 
 namespace zufta::toolkit {
 
@@ -125,6 +126,7 @@ Form::Form() : QWidget(nullptr), menu_bar_(new QMenuBar(this)), client_(new Clie
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  KeepFixedSize(this);
   menu_bar_->setNativeMenuBar(false);
   if (Application::MainForm() == nullptr) {
     Application::SetMainForm(this);

@@ -5,6 +5,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "fixed_size.h"
+
 namespace zufta::window {
 namespace {
 
@@ -42,7 +44,9 @@ RulesWindow::RulesWindow(QWidget* parent) : QDialog(parent), text_(new QTextBrow
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(text_);
-  resize(480, 420);
+  // The text scrolls: the window keeps one size, like the game's own.
+  setFixedSize(480, 420);
+  toolkit::KeepFixedSize(this);
   // The keyboard goes to the text, so the arrows and Page Down scroll it at once.
   text_->setFocus();
 }

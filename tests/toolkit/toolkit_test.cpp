@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "application.h"
+#include "contrast.h"
 #include "controls.h"
 #include "key_presses.h"
 #include "fonts.h"
@@ -67,6 +68,13 @@ class ToolkitTest : public QObject {
   void keyPressesAreFirstRepeatOrStale();
   void aHeldKeyPressesAButtonOnce_data();
   void aHeldKeyPressesAButtonOnce();
+  void contrastIsWcags_data();
+  void contrastIsWcags();
+  void readableColorKeepsItsHue_data();
+  void readableColorKeepsItsHue();
+  void frameShadesShowOnAnyWindow_data();
+  void frameShadesShowOnAnyWindow();
+  void labelFollowsAPaletteChange();
 };
 
 void ToolkitTest::widthWriteRunsTheResizeHandlerFirst() {
@@ -391,6 +399,111 @@ void ToolkitTest::aHeldKeyPressesAButtonOnce() {
   QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
   QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
   QCOMPARE(clicks, 2);
+void ToolkitTest::contrastIsWcags_data() {
+  QTest::addColumn<QColor>("a");
+  QTest::addColumn<QColor>("b");
+  QTest::addColumn<double>("ratio");
+  QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+  QTest::newRow("either order") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
+  QTest::newRow("a colour on itself") << QColor(0, 128, 128) << QColor(0, 128, 128) << 1.0;
+  // #767676 is the lightest grey that passes 4.5:1 on white, #777777 the darkest that fails.
+  QTest::newRow("grey 118 on white") << QColor(118, 118, 118) << QColor(Qt::white) << 4.54;
+  QTest::newRow("grey 119 on white") << QColor(119, 119, 119) << QColor(Qt::white) << 4.48;
+  QTest::newRow("teal on the light window") << QColor(0, 128, 128) << QColor(239, 239, 239) << 4.15;
+  QTest::newRow("green on the light window") << QColor(0, 128, 0) << QColor(239, 239, 239) << 4.47;
+}
+
+void ToolkitTest::contrastIsWcags() {
+  QFETCH(QColor, a);
+  QFETCH(QColor, b);
+  QFETCH(double, ratio);
+  QVERIFY2(qAbs(ContrastRatio(a, b) - ratio) < 0.005,
+           qPrintable(QString::number(ContrastRatio(a, b))));
+}
+
+void ToolkitTest::readableColorKeepsItsHue_data() {
+  QTest::addColumn<QColor>("designed");
+  QTest::addColumn<QColor>("window");
+  QTest::addColumn<bool>("kept");
+  const QColor teal(0, 128, 128);
+  const QColor green(0, 128, 0);
+  QTest::newRow("light window: teal exactly, a little short")
+      << teal << QColor(239, 239, 239) << true;
+  QTest::newRow("white: green exactly") << green << QColor(Qt::white) << true;
+  QTest::newRow("dark grey: lighter teal") << teal << QColor(53, 53, 53) << false;
+  QTest::newRow("dark grey: lighter green") << green << QColor(53, 53, 53) << false;
+  QTest::newRow("black: lighter teal") << teal << QColor(Qt::black) << false;
+  QTest::newRow("dark blue: lighter green") << green << QColor(0, 0, 96) << false;
+  QTest::newRow("just below half: darker teal") << teal << QColor(126, 126, 126) << false;
+  QTest::newRow("dark, and already readable") << QColor(120, 255, 120) << QColor(Qt::black) << true;
+}
+
+void ToolkitTest::readableColorKeepsItsHue() {
+  QFETCH(QColor, designed);
+  QFETCH(QColor, window);
+  QFETCH(bool, kept);
+  const QColor shown = ReadableOn(designed, window);
+  if (kept) {
+    QCOMPARE(shown, designed);
+    return;
+  }
+  QVERIFY2(ContrastRatio(shown, window) >= kTextContrast,
+           qPrintable(QString::number(ContrastRatio(shown, window))));
+  QCOMPARE(shown.hslHue(), designed.hslHue());
+  QCOMPARE(shown.hslSaturation(), designed.hslSaturation());
+  // The least change that reads: one step less would not.
+  const int step = shown.lightness() > designed.lightness() ? -1 : 1;
+  const QColor closer = QColor::fromHsl(designed.hslHue(), designed.hslSaturation(),
+                                        shown.toHsl().lightness() + step);
+  QVERIFY(ContrastRatio(closer, window) < kTextContrast);
+}
+
+void ToolkitTest::frameShadesShowOnAnyWindow_data() {
+  QTest::addColumn<QColor>("window");
+  QTest::newRow("light grey") << QColor(239, 239, 239);
+  QTest::newRow("dark grey") << QColor(53, 53, 53);
+  QTest::newRow("black") << QColor(Qt::black);
+}
+
+void ToolkitTest::frameShadesShowOnAnyWindow() {
+  QFETCH(QColor, window);
+  const QPalette palette(window, window);
+  const FrameShades shades = VisibleFrameShades(palette);
+  if (!IsDark(window)) {
+    // The palette's own shades, as the window was designed with them.
+    QCOMPARE(shades.shadow, palette.color(QPalette::Dark));
+    QCOMPARE(shades.light, palette.color(QPalette::Light));
+    return;
+  }
+  QVERIFY(ContrastRatio(shades.shadow, window) >= kFrameContrast);
+  QVERIFY(ContrastRatio(shades.light, window) > ContrastRatio(shades.shadow, window));
+}
+
+void ToolkitTest::labelFollowsAPaletteChange() {
+  const QPalette before = QApplication::palette();
+  Form form;
+  auto* designed = new Label(form.Client());
+  designed->SetFontAndColor(WindowFont(), kTeal);
+  auto* plain = new Label(form.Client());
+  plain->SetFontAndColor(WindowFont(), form.Client()->palette().color(QPalette::WindowText));
+  const auto text = [](const Label* label) { return label->palette().color(QPalette::WindowText); };
+  QCOMPARE(text(designed), kTeal);
+  // Qt hands a new application palette to the windows it has made for the screen.
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+  QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
+  QApplication::setPalette(dark);
+  QApplication::processEvents();
+  QVERIFY(ContrastRatio(text(designed), QColor(53, 53, 53)) >= kTextContrast);
+  QCOMPARE(text(designed).hslHue(), kTeal.hslHue());
+  QCOMPARE(text(plain), QColor(238, 238, 236));
+
+  QApplication::setPalette(before);
+  QApplication::processEvents();
+  QCOMPARE(text(designed), kTeal);
+  QCOMPARE(text(plain), before.color(QPalette::WindowText));
 }
 
 int main(int argc, char** argv) {
