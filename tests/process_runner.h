@@ -90,6 +90,12 @@ class Process {
     }
   }
 
+  // Writes to the program's standard input.
+  void Write(std::string_view text) {
+    process_.write(text.data(), static_cast<qint64>(text.size()));
+    process_.waitForBytesWritten(1000);
+  }
+
   // The next whole line (without its end) that starts with `prefix`, skipping the others;
   // nothing when none comes in time or the output ends first.
   std::optional<std::string> WaitForLine(std::string_view prefix,

@@ -21,11 +21,8 @@ class SimView final {
 
   explicit SimView(bool atc) : atc_(atc) {}
   void Attach(SimGame* game) { game_ = game; }
-  [[nodiscard]] bool Enabled(UserAction action) const {
-    return enabled_[static_cast<std::size_t>(action)];
-  }
 
-  void EnableAction(UserAction action, bool on) { enabled_[static_cast<std::size_t>(action)] = on; }
+  void EnableAction(UserAction, bool) {}
   void PaintCard(Card, std::int32_t, Side) {}
   void WidenWindow(Side) {}
   void UpdateLabels(const GameState&) {}
@@ -41,7 +38,6 @@ class SimView final {
  private:
   bool atc_;
   SimGame* game_ = nullptr;
-  std::array<bool, 3> enabled_{true, false, false};
 };
 
 struct NoPause {
@@ -75,12 +71,11 @@ Tally PlayTours(std::int64_t tours, std::uint32_t seed, std::int32_t stand, bool
     const std::int32_t losses = state.ComputerWinsCount;
     // With ATC set an automatic pass runs the next tour's start inside TakeCard: the tour count
     // tells that this tour is over.
-    while (state.ToursCount == tour && view.Enabled(UserAction::Take) &&
-           Score(state.player) < stand) {
+    while (state.ToursCount == tour && state.CanTake() && Score(state.player) < stand) {
       game.TakeCard();
     }
-    if (state.ToursCount == tour && view.Enabled(UserAction::Pass)) {
-      game.PassMove();
+    if (state.ToursCount == tour) {
+      game.PassMove();  // refused before the first take, as at a stand of 0
     }
     ++tally.tours;
     if (state.PlayerWins != wins) {

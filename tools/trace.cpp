@@ -38,8 +38,9 @@ const char* OutcomeName(Outcome outcome) {
   return "";
 }
 
-// Stands in for the window: prints each effect and keeps what a window would keep, the enabled
-// states and the check marks, so that an unavailable action does nothing.
+// Stands in for the window: prints each effect and keeps the check marks. The rules refuse an
+// action out of its phase themselves, so an unavailable action does nothing here as in the
+// window.
 class TraceView final : public GameView, public Platform {
  public:
   TraceView(std::ostream& out, std::uint32_t seed, const TraceOptions& options)
@@ -47,11 +48,9 @@ class TraceView final : public GameView, public Platform {
 
   void Attach(Game* game) { game_ = game; }
 
-  [[nodiscard]] bool Enabled(UserAction action) const { return enabled_[Index(action)]; }
   void Toggle(Option option) { checked_[Index(option)] = !checked_[Index(option)]; }
 
   void EnableAction(UserAction action, bool on) override {
-    enabled_[Index(action)] = on;
     Print({{"effect", "EnableAction"}, {"action", ActionName(action)}, {"on", on}});
   }
   void PaintCard(Card card, std::int32_t slot, Side side) override {
@@ -76,12 +75,7 @@ class TraceView final : public GameView, public Platform {
   [[nodiscard]] bool Checked(Option option) const override { return checked_[Index(option)]; }
   void SetWidth(std::int32_t width) override { Print({{"effect", "SetWidth"}, {"width", width}}); }
   void Refresh() override { Print({{"effect", "Refresh"}}); }
-  void ClickPass() override {
-    // A click of a disabled button does nothing; the rules enable it just before they click.
-    if (Enabled(UserAction::Pass)) {
-      game_->PassMove();
-    }
-  }
+  void ClickPass() override { game_->PassMove(); }
 
   [[nodiscard]] std::int64_t Time() override { return seed_; }
   void Sleep(std::int32_t milliseconds) override {
@@ -101,7 +95,6 @@ class TraceView final : public GameView, public Platform {
   std::uint32_t seed_;
   Game* game_ = nullptr;
   std::array<bool, 3> checked_;
-  std::array<bool, 3> enabled_{true, false, false};
 };
 
 }  // namespace
@@ -128,19 +121,13 @@ void RunTrace(const TraceOptions& options, std::ostream& out) {
   for (const TraceAction action : options.actions) {
     switch (action) {
       case TraceAction::Take:
-        if (view.Enabled(UserAction::Take)) {
-          game.TakeCard();
-        }
+        game.TakeCard();
         break;
       case TraceAction::Pass:
-        if (view.Enabled(UserAction::Pass)) {
-          game.PassMove();
-        }
+        game.PassMove();
         break;
       case TraceAction::Next:
-        if (view.Enabled(UserAction::NextTour)) {
-          game.NewTour();
-        }
+        game.NewTour();
         break;
       case TraceAction::ToggleAMC:
         view.Toggle(Option::AMC);

@@ -399,6 +399,8 @@ void ToolkitTest::aHeldKeyPressesAButtonOnce() {
   QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
   QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
   QCOMPARE(clicks, 2);
+}
+
 void ToolkitTest::contrastIsWcags_data() {
   QTest::addColumn<QColor>("a");
   QTest::addColumn<QColor>("b");

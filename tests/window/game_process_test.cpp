@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "process_runner.h"
@@ -62,6 +64,8 @@ struct RunOptions {
   bool as_nobody = false;
   // Off for a run that ends inside the event loop, where nothing is freed by design.
   bool leak_check = true;
+  // The first save that gets the shared key's lock says "locked" and stops there a second.
+  bool stop_in_save = false;
 };
 
 // A run of the game: the store under `root`, the player's own under `data`. Its standard output
@@ -81,6 +85,8 @@ class Game {
   }
 
   void Signal(int signal_number) const { process_.Signal(signal_number); }
+  // A line for the game's command input: "tour", "ping".
+  void Tell(const std::string& line) { process_.Write(line + '\n'); }
 
   // The wait status, or -1 when the game has not ended within `timeout` (it is then killed).
   int Finish(std::chrono::milliseconds timeout = 20s) {
@@ -113,6 +119,9 @@ class Game {
     env.insert("LANG", "C.UTF-8");
     if (!options.display.empty()) {
       env.insert("DISPLAY", QString::fromStdString(options.display));
+    }
+    if (options.stop_in_save) {
+      env.insert("ZUFTA_AT_ROOT_STOP_IN_SAVE", "1");
     }
     // The sanitizer build's settings reach the game too.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
@@ -250,6 +259,149 @@ TEST_F(GameProcess, KillRightAfterADecidedTourLeavesThatTourOnDisk) {
   ASSERT_TRUE(third.has_value());
   EXPECT_EQ(Decided(*third).tours, 3U);
   EXPECT_GE(Decided(*third).wins + Decided(*third).losses, 2U);
+}
+
+// --- Decided tours across runs and copies
+
+TEST_F(GameProcess, KillWithTheOutcomeBoxUpKeepsTheDecidedTour) {
+  Game game(root, data, {"5", "1m"});
+  ASSERT_TRUE(game.WaitFor("box"));
+  game.Signal(SIGKILL);
+  EXPECT_TRUE(WIFSIGNALED(game.Finish()));
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value()) << "nothing on disk while the box was up";
+  EXPECT_EQ(saved->tours, 2U);
+  EXPECT_EQ(saved->wins + saved->losses, 1U) << "seed 5 deals no tie in its first tour";
+}
+
+// The number on screen is each decided tour once and the tour on the table, whether a run was
+// closed after its outcome or in the middle of a tour.
+TEST_F(GameProcess, ToursPlayedNeverFallsBehindTheToursDecided) {
+  for (const char* seed : {"5", "6"}) {
+    Game game(root, data, {seed, "1"});
+    ASSERT_TRUE(game.WaitFor("decided "));
+    ASSERT_TRUE(game.WaitFor("ready"));
+    game.Signal(SIGTERM);  // closed with the outcome on the table
+    ASSERT_TRUE(ExitedWithZero(game.Finish())) << game.Errors();
+  }
+  {
+    Game third(root, data, {"7"});
+    EXPECT_EQ(third.WaitFor("ready"), "ready tours 3") << "two decided, one on the table";
+    third.Signal(SIGTERM);  // closed with that tour undecided
+    ASSERT_TRUE(ExitedWithZero(third.Finish()));
+  }
+  Game fourth(root, data, {"8"});
+  EXPECT_EQ(fourth.WaitFor("ready"), "ready tours 3") << "the undecided tour counts once";
+  fourth.Signal(SIGTERM);
+  EXPECT_TRUE(ExitedWithZero(fourth.Finish()));
+}
+
+class TwoCopiesTest : public GameProcess, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TwoCopiesTest, EachKeepsTheOthersTours) {
+  const bool first_closes_first = GetParam();
+  fs::create_directories(shared_file.parent_path());
+  WriteBytes(shared_file, RegText("\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000001\n"
+                                  "\"ComputerWins\"=dword:00000001\n"));
+  Game first(root, data, {"5"});
+  Game second(root, data, {"6"});
+  ASSERT_EQ(first.WaitFor("ready"), "ready tours 5");
+  ASSERT_EQ(second.WaitFor("ready"), "ready tours 5");
+  first.Tell("tour");
+  const std::optional<std::string> a = first.WaitFor("decided ");
+  second.Tell("tour");
+  const std::optional<std::string> b = second.WaitFor("decided ");
+  ASSERT_TRUE(a && b);
+  // A hand lowers the player's wins while both run: kept, and added to.
+  const std::optional<Stored> before_edit = Read(shared_file);
+  ASSERT_TRUE(before_edit.has_value());
+  WriteBytes(shared_file, RegText("\"ToursPlayed\"=dword:" +
+                                  QString::number(before_edit->tours, 16)
+                                      .rightJustified(8, u'0')
+                                      .toStdString() +
+                                  "\n\"YourWins\"=dword:00000000\n\"ComputerWins\"=dword:" +
+                                  QString::number(before_edit->losses, 16)
+                                      .rightJustified(8, u'0')
+                                      .toStdString() +
+                                  "\n"));
+  const std::uint32_t edited_away = before_edit->wins;
+  first.Tell("tour");
+  const std::optional<std::string> a2 = first.WaitFor("decided ");
+  ASSERT_TRUE(a2.has_value());
+  for (Game* game : first_closes_first ? std::vector{&first, &second}
+                                       : std::vector{&second, &first}) {
+    game->Signal(SIGTERM);
+    ASSERT_TRUE(ExitedWithZero(game->Finish())) << game->Errors();
+  }
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 8U) << "tour 5 in each copy, tour 6 in the first, the next one's number";
+  const Stored one = Decided(*a2);  // the first copy's counters after its two tours
+  const Stored other = Decided(*b);
+  EXPECT_EQ(saved->wins + edited_away, 1 + (one.wins - 1) + (other.wins - 1));
+  EXPECT_EQ(saved->losses, 1 + (one.losses - 1) + (other.losses - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "FirstClosesFirst" : "SecondClosesFirst");
+});
+
+// Copy A stops in the middle of a save, holding the shared key's lock; copy B's saves go to the
+// player's own file meanwhile. When A goes on, the shared file takes in what B kept there.
+TEST_F(GameProcess, ACopyStoppedHoldingTheLockLosesNoTourOfTheOther) {
+  RunOptions stopping;
+  stopping.stop_in_save = true;
+  Game a(root, data, {"5", "1"}, stopping);
+  ASSERT_TRUE(a.WaitFor("locked"));
+  a.Signal(SIGSTOP);
+  Game b(root, data, {"6", "1"});
+  const std::optional<std::string> b_decided = b.WaitFor("decided ");
+  ASSERT_TRUE(b_decided.has_value());
+  ASSERT_TRUE(b.WaitFor("ready"));
+  EXPECT_TRUE(fs::exists(own_file)) << "B's tour waits in the player's own file";
+  b.Signal(SIGTERM);
+  ASSERT_TRUE(ExitedWithZero(b.Finish(20s)));
+  a.Signal(SIGCONT);
+  const std::optional<std::string> a_decided = a.WaitFor("decided ");
+  ASSERT_TRUE(a_decided.has_value());
+  ASSERT_TRUE(a.WaitFor("ready"));
+  a.Signal(SIGTERM);
+  ASSERT_TRUE(ExitedWithZero(a.Finish()));
+  EXPECT_FALSE(fs::exists(own_file)) << "taken into the shared file";
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 3U) << "both tours 1 decided, and the next one's number";
+  EXPECT_EQ(saved->wins, Decided(*a_decided).wins + Decided(*b_decided).wins);
+  EXPECT_EQ(saved->losses, Decided(*a_decided).losses + Decided(*b_decided).losses);
+}
+
+// While a save waits for a lock that another copy holds, the window goes on answering.
+TEST_F(GameProcess, TheWindowAnswersWhileASaveWaitsForTheLock) {
+  RunOptions stopping;
+  stopping.stop_in_save = true;
+  Game holder(root, data, {"5", "1"}, stopping);
+  ASSERT_TRUE(holder.WaitFor("locked"));
+  holder.Signal(SIGSTOP);
+  Game game(root, data, {"6"});
+  ASSERT_TRUE(game.WaitFor("ready"));
+  game.Tell("tour");  // decided at once; its save then waits for the lock
+  std::chrono::milliseconds slowest{0};
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(200ms);
+    const auto asked = std::chrono::steady_clock::now();
+    game.Tell("ping");
+    ASSERT_TRUE(game.WaitFor("pong", 2s)) << "ping " << i;
+    slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - asked));
+  }
+  EXPECT_LT(slowest.count(), 100) << "the window froze while the save waited";
+  ASSERT_TRUE(game.WaitFor("decided ")) << "the save gave up after the wait, as always";
+  const std::optional<Stored> own = Read(own_file);
+  ASSERT_TRUE(own.has_value()) << "the numbers went to the player's own file";
+  EXPECT_EQ(own->tours, 2U);
+  game.Signal(SIGTERM);
+  EXPECT_TRUE(ExitedWithZero(game.Finish(20s)));
+  holder.Signal(SIGCONT);
 }
 
 // --- A player outside the group

@@ -5,13 +5,24 @@
 // clock that seeds the cards stands still there. With TOURS the program plays that many tours
 // by itself, without the pauses, and prints "decided TOURS WINS LOSSES" once each outcome has
 // been counted; the messages are switched off unless TOURS ends in "m", and then it prints "box"
-// while an outcome box is up. It prints "ready" once the window is up and takes signals.
+// while an outcome box is up. It prints "ready tours N" once the window is up and takes signals,
+// N being the number the window shows.
+// On standard input it takes lines: "tour" plays one more tour as above, "ping" is answered with
+// "pong" at once, from wherever the event loop runs: a test of the window's answer while a save
+// waits. With ZUFTA_AT_ROOT_STOP_IN_SAVE set, the first save that gets the machine-wide key's
+// lock prints "locked" and stops there for a second, for a test to stop the process holding it.
 // Usage: zufta-at-root ROOT [SEED [TOURS[m]]]
+#include <unistd.h>
+
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "file_registry.h"
 #include "game_entry.h"
@@ -44,22 +55,71 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-void PlayTours() {
+// The machine-wide store, which can stop inside a save while it holds the key's lock.
+class StoppingRegistry final : public zufta::store::Registry {
+ public:
+  explicit StoppingRegistry(zufta::store::Registry& inner)
+      : inner_(inner), stop_(qEnvironmentVariableIsSet("ZUFTA_AT_ROOT_STOP_IN_SAVE")) {}
+  std::unique_ptr<zufta::store::Key> CreateKey(std::string_view path,
+                                               std::error_code& error) override {
+    std::unique_ptr<zufta::store::Key> key = inner_.CreateKey(path, error);
+    if (key != nullptr && stop_.exchange(false)) {
+      Say("locked");
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    return key;
+  }
+  std::unique_ptr<zufta::store::Key> OpenKey(std::string_view path,
+                                             std::error_code& error) override {
+    return inner_.OpenKey(path, error);
+  }
+
+ private:
+  zufta::store::Registry& inner_;
+  std::atomic<bool> stop_;
+};
+
+void PlayTour() {
   using zufta::window::MainWindow;
   if (MainWindow->SM->Checked() != with_messages) {
     MainWindow->SM->trigger();
   }
+  if (MainWindow->NT->isEnabled()) {
+    MainWindow->NT->click();
+  }
+  MainWindow->TC->click();
+  if (MainWindow->NM->isEnabled()) {  // not passed by itself at 21
+    MainWindow->NM->click();
+  }
+  const zufta::GameState& state = MainWindow->Engine().State();
+  Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) +
+      ' ' + std::to_string(state.ComputerWinsCount));
+}
+
+void PlayTours() {
   for (int tour = 1; tour <= tours_to_play; ++tour) {
-    if (tour > 1) {
-      MainWindow->NT->click();
+    PlayTour();
+  }
+}
+
+// Lines on standard input; a line may come while an earlier one is still being played out.
+void ReadCommands(QSocketNotifier* commands) {
+  static std::string pending;
+  char bytes[256];
+  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (n <= 0) {
+    commands->setEnabled(false);  // nothing more to come
+    return;
+  }
+  pending.append(bytes, static_cast<std::size_t>(n));
+  for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+    const std::string line = pending.substr(0, end);
+    pending.erase(0, end + 1);
+    if (line == "ping") {
+      Say("pong");
+    } else if (line == "tour") {
+      PlayTour();
     }
-    MainWindow->TC->click();
-    if (MainWindow->NM->isEnabled()) {  // not passed by itself at 21
-      MainWindow->NM->click();
-    }
-    const zufta::GameState& state = MainWindow->Engine().State();
-    Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) +
-        ' ' + std::to_string(state.ComputerWinsCount));
   }
 }
 
@@ -74,11 +134,14 @@ void WhenTheLoopRuns() {
     });
     watch->start(10);
   }
+  auto* commands =
+      new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(commands, &QSocketNotifier::activated, [commands] { ReadCommands(commands); });
   QTimer::singleShot(0, [] {
     if (tours_to_play > 0) {
       PlayTours();
     }
-    Say("ready");
+    Say("ready tours " + zufta::window::MainWindow->TP->text().toStdString());
   });
 }
 Q_COREAPP_STARTUP_FUNCTION(WhenTheLoopRuns)
@@ -92,7 +155,8 @@ int main(int argc, char** argv) {
   }
   tours_to_play = argc == 4 ? std::atoi(argv[3]) : 0;
   with_messages = argc == 4 && std::string(argv[3]).ends_with('m');
-  zufta::store::FileRegistry registry(QString::fromLocal8Bit(argv[1]));
+  zufta::store::FileRegistry files(QString::fromLocal8Bit(argv[1]));
+  StoppingRegistry registry(files);
   const QString own_root = qEnvironmentVariableIsSet("XDG_DATA_HOME")
                                ? zufta::store::OwnStoreRoot()
                                : QString::fromLocal8Bit(argv[1]) + QStringLiteral("/own/zufta");
