@@ -6,27 +6,28 @@
 namespace zufta::window {
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("TMainWindow", text);
-}
+// The window's texts share the main window's context, so a translator finds them together.
+class Texts {
+  Q_DECLARE_TR_FUNCTIONS(TMainWindow)
+};
 
 QString CauseText(const store::SaveResult& result) {
   switch (result.shared) {
     case store::Failure::kNoRights:
-      return Tr("нет прав на запись в общую папку");
+      return Texts::tr("нет прав на запись в общую папку");
     case store::Failure::kProtected:
-      return Tr("файл защищён от изменений");
+      return Texts::tr("файл защищён от изменений");
     case store::Failure::kReadOnly:
-      return Tr("файловая система только для чтения");
+      return Texts::tr("файловая система только для чтения");
     case store::Failure::kDiskFull:
-      return Tr("диск заполнен");
+      return Texts::tr("диск заполнен");
     case store::Failure::kLockHeld:
-      return Tr("файл занят другой копией игры");
+      return Texts::tr("файл занят другой копией игры");
     case store::Failure::kNone:
     case store::Failure::kOther:
       break;
   }
-  return Tr("ошибка записи (%1)")
+  return Texts::tr("ошибка записи (%1)")
       .arg(QString::fromLocal8Bit(result.shared_error.message().c_str()));
 }
 
@@ -53,23 +54,23 @@ const char* CauseLine(store::Failure cause) {
 
 QString SaveReport::Notice(const store::SaveResult& result) {
   if (!result.Saved()) {
-    return Tr("Статистика не сохранена: %1").arg(CauseText(result));
+    return Texts::tr("Статистика не сохранена: %1").arg(CauseText(result));
   }
   if (result.own && !told_own_only_) {
     told_own_only_ = true;
-    return Tr("Статистика сохранена только для вас: %1").arg(CauseText(result));
+    return Texts::tr("Статистика сохранена только для вас: %1").arg(CauseText(result));
   }
   return {};
 }
 
 QString SaveReport::Unreadable(const store::SaveResult& result) {
   if (!result.Saved()) {
-    return Tr("Статистика не прочитана и не сохранена: %1").arg(CauseText(result));
+    return Texts::tr("Статистика не прочитана и не сохранена: %1").arg(CauseText(result));
   }
   if (result.kept_aside.empty()) {
-    return Tr("Статистика не прочитана, счёт начат заново");
+    return Texts::tr("Статистика не прочитана, счёт начат заново");
   }
-  return Tr("Статистика не прочитана: файл отложен как %1, счёт начат заново")
+  return Texts::tr("Статистика не прочитана: файл отложен как %1, счёт начат заново")
       .arg(QString::fromStdString(result.kept_aside));
 }
 

@@ -253,10 +253,6 @@ Version - </translation>
         <translation>the file is held by another copy of the game</translation>
     </message>
     <message>
-        <source>ошибка записи</source>
-        <translation>a write error</translation>
-    </message>
-    <message>
         <source>Статистика не сохранена: %1</source>
         <translation>Statistics not saved: %1</translation>
     </message>
@@ -291,6 +287,30 @@ Version - </translation>
     <message>
         <source>Лучшая игра в туре: %1</source>
         <translation>Best play this tour: %1</translation>
+    </message>
+    <message>
+        <source>файл защищён от изменений</source>
+        <translation>the file is protected against changes</translation>
+    </message>
+    <message>
+        <source>файловая система только для чтения</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка записи (%1)</source>
+        <translation>a write error (%1)</translation>
+    </message>
+    <message>
+        <source>Статистика не прочитана и не сохранена: %1</source>
+        <translation>Statistics not read and not saved: %1</translation>
+    </message>
+    <message>
+        <source>Статистика не прочитана, счёт начат заново</source>
+        <translation>Statistics not read; counting starts again</translation>
+    </message>
+    <message>
+        <source>Статистика не прочитана: файл отложен как %1, счёт начат заново</source>
+        <translation>Statistics not read: the file is kept as %1; counting starts again</translation>
     </message>
 </context>
 <context>
