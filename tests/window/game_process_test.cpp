@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -191,6 +192,19 @@ class GameProcess : public ::testing::Test {
     fs::create_directories(root);
     fs::create_directories(data);
   }
+
+  // A copy that played one tour and was stopped in the middle of its save, holding the shared
+  // key's lock; nullptr when it never got there.
+  std::unique_ptr<Game> StoppedHoldingTheLock() {
+    RunOptions stopping;
+    stopping.stop_in_save = true;
+    auto game = std::make_unique<Game>(root, data, std::vector<std::string>{"5", "1"}, stopping);
+    if (!game->WaitFor("locked")) {
+      return nullptr;
+    }
+    game->Signal(SIGSTOP);
+    return game;
+  }
 };
 
 // --- Signals
@@ -349,11 +363,9 @@ INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesTest, ::testing::Bool(), [](const auto
 // Copy A stops in the middle of a save, holding the shared key's lock; copy B's saves go to the
 // player's own file meanwhile. When A goes on, the shared file takes in what B kept there.
 TEST_F(GameProcess, ACopyStoppedHoldingTheLockLosesNoTourOfTheOther) {
-  RunOptions stopping;
-  stopping.stop_in_save = true;
-  Game a(root, data, {"5", "1"}, stopping);
-  ASSERT_TRUE(a.WaitFor("locked"));
-  a.Signal(SIGSTOP);
+  const std::unique_ptr<Game> stopped = StoppedHoldingTheLock();
+  ASSERT_NE(stopped, nullptr);
+  Game& a = *stopped;
   Game b(root, data, {"6", "1"});
   const std::optional<std::string> b_decided = b.WaitFor("decided ");
   ASSERT_TRUE(b_decided.has_value());
@@ -377,11 +389,8 @@ TEST_F(GameProcess, ACopyStoppedHoldingTheLockLosesNoTourOfTheOther) {
 
 // While a save waits for a lock that another copy holds, the window goes on answering.
 TEST_F(GameProcess, TheWindowAnswersWhileASaveWaitsForTheLock) {
-  RunOptions stopping;
-  stopping.stop_in_save = true;
-  Game holder(root, data, {"5", "1"}, stopping);
-  ASSERT_TRUE(holder.WaitFor("locked"));
-  holder.Signal(SIGSTOP);
+  const std::unique_ptr<Game> holder = StoppedHoldingTheLock();
+  ASSERT_NE(holder, nullptr);
   Game game(root, data, {"6"});
   ASSERT_TRUE(game.WaitFor("ready"));
   game.Tell("tour");  // decided at once; its save then waits for the lock
@@ -401,7 +410,7 @@ TEST_F(GameProcess, TheWindowAnswersWhileASaveWaitsForTheLock) {
   EXPECT_EQ(own->tours, 2U);
   game.Signal(SIGTERM);
   EXPECT_TRUE(ExitedWithZero(game.Finish(20s)));
-  holder.Signal(SIGCONT);
+  holder->Signal(SIGCONT);
 }
 
 // --- A player outside the group
