@@ -7,11 +7,13 @@
 namespace zufta {
 
 // A card is its picture index: suit * 9 + rank, suits spades, hearts, diamonds, clubs and ranks
-// six .. ace. Picture 36 is the back and never reaches a hand.
+// six .. ace. The picture after the cards is the back, which never reaches a hand.
 using Card = std::int32_t;
 
 inline constexpr Card kCardCount = 36;
-inline constexpr Card kCardBack = 36;
+
+enum Suit : std::int32_t { kSpades = 0, kHearts, kDiamonds, kClubs };
+enum Rank : std::int32_t { kSix = 0, kSeven, kEight, kNine, kTen, kJack, kQueen, kKing, kAce };
 
 enum class Side : std::uint8_t { Player, Computer };
 

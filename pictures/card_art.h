@@ -11,27 +11,37 @@
 #include <QRectF>
 #include <QRgb>
 
+#include "card.h"
+
 namespace zufta::pictures::art {
+
+// The card numbers are the engine's: a picture's index is its card's number, the back after them.
+using zufta::kAce;
+using zufta::kClubs;
+using zufta::kDiamonds;
+using zufta::kEight;
+using zufta::kHearts;
+using zufta::kJack;
+using zufta::kKing;
+using zufta::kNine;
+using zufta::kQueen;
+using zufta::kSeven;
+using zufta::kSix;
+using zufta::kSpades;
+using zufta::kTen;
+using zufta::RankOf;
+using zufta::SuitOf;
 
 inline constexpr int kCardWidth = 71;
 inline constexpr int kCardHeight = 96;
 inline constexpr int kIconSize = 16;
-inline constexpr int kCardsCount = 37;
+inline constexpr int kCardsCount = kCardCount + 1;
 inline constexpr int kMenuIconsCount = 8;
 
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kBlack = 0xFF000000;
 inline constexpr QRgb kRed = 0xFFFF0000;
 
-enum Suit : int { kSpades = 0, kHearts = 1, kDiamonds = 2, kClubs = 3 };
-enum Rank : int { kSix = 0, kSeven, kEight, kNine, kTen, kJack, kQueen, kKing, kAce };
-
-[[nodiscard]] constexpr int SuitOf(int card) {
-  return card / 9;
-}
-[[nodiscard]] constexpr int RankOf(int card) {
-  return card % 9;
-}
 [[nodiscard]] constexpr bool IsRed(int suit) {
   return suit == kHearts || suit == kDiamonds;
 }
@@ -43,7 +53,7 @@ enum Rank : int { kSix = 0, kSeven, kEight, kNine, kTen, kJack, kQueen, kKing, k
 }
 // The border colour: black on spades, clubs and every court card, red on the other red cards.
 [[nodiscard]] constexpr QRgb BorderColour(int card) {
-  return card == 36 || IsCourt(RankOf(card)) ? kBlack : SuitColour(SuitOf(card));
+  return card >= kCardCount || IsCourt(RankOf(card)) ? kBlack : SuitColour(SuitOf(card));
 }
 
 // Where the corner index sits (logical pixels, top-left copy; the bottom-right one is the same

@@ -13,6 +13,10 @@
 #include "stamp_cache.h"
 
 namespace zufta::pictures {
+
+// The pictures are indexed by the engine's card numbers; the back comes right after them.
+static_assert(kCardBackIndex == kCardCount && art::kCardsCount == kCardBackIndex + 1);
+
 namespace {
 
 bool IsIntegerRatio(qreal device_pixel_ratio) {

@@ -24,14 +24,25 @@ forbid() {  # TARGET PATTERN WHY
 forbid zufta_engine 'Qt6|zufta_' "the engine is standard C++ alone"
 forbid zufta-sim 'Qt6' "the simulator runs without Qt"
 forbid zufta_store 'Qt6::(Gui|Widgets)|zufta_(window|toolkit|pictures)' "the store knows no window"
-forbid zufta_pictures 'Qt6::Widgets|zufta_(window|toolkit|store|engine)' "the pictures need Qt Gui alone"
-forbid zufta-pictures 'zufta_(window|toolkit|store|engine)' "zufta-pictures draws through the pictures alone"
+forbid zufta_pictures 'Qt6::Widgets|zufta_(window|toolkit|store)' \
+  "the pictures need Qt Gui and the engine's card numbers alone"
+forbid zufta-pictures 'zufta_(window|toolkit|store)' "zufta-pictures draws through the pictures alone"
 forbid zufta_toolkit 'zufta_(window|store|engine)' "the toolkit knows nothing of the game"
 
 # Includes across the layers, which a link line alone would not show.
 game_headers=$(cd "$src" && ls engine/*.h store/*.h window/*.h | xargs -n1 basename | paste -sd'|')
-if grep -nE "#include \"($game_headers)\"" "$src"/toolkit/* "$src"/pictures/*; then
-  echo "the toolkit or the pictures include the game"
+if grep -nE "#include \"($game_headers)\"" "$src"/toolkit/*; then
+  echo "the toolkit includes the game"
+  fail=1
+fi
+rules_headers=$(cd "$src" && ls engine/*.h store/*.h window/*.h | xargs -n1 basename |
+                grep -vx card.h | paste -sd'|')
+if grep -nE "#include \"($rules_headers)\"" "$src"/pictures/*; then
+  echo "the pictures include more of the game than its card numbers"
+  fail=1
+fi
+if grep -n '#include "card.h"' "$src"/pictures/*.h | grep -v card_art.h; then
+  echo "the card numbers reach past the pictures' own drawing, into what the toolkit sees"
   fail=1
 fi
 drawing=$(grep -lE 'QPainterPath|QLinearGradient|QRadialGradient|card_art\.h' "$src"/window/* || true)
