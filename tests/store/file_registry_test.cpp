@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_registry.h"
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,8 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "reg_file.h"
 #include "safe_files.h"
@@ -467,6 +472,14 @@ TEST(FileRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
   EXPECT_EQ(StoredTours(root.KeyFile()), 42U);
 }
 
+// What this process has open and running: its threads and its descriptors.
+std::pair<int, int> ThreadsAndDescriptors() {
+  const auto count = [](const char* folder) {
+    return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+  };
+  return {count("/proc/self/task"), count("/proc/self/fd")};
+}
+
 TEST(FileRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOn) {
   TempRoot root;
   ASSERT_TRUE(root.valid());
@@ -475,12 +488,46 @@ TEST(FileRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOn) {
   ASSERT_NE(stuck, nullptr);
   FileRegistry impatient(QString::fromStdString(root.Root().string()),
                          std::chrono::milliseconds(50));
-  EXPECT_EQ(CreateKey(impatient), nullptr);
+  const std::pair<int, int> before = ThreadsAndDescriptors();
+  std::error_code error;
+  EXPECT_EQ(impatient.CreateKey(kStatisticKey, error), nullptr);
+  EXPECT_EQ(error, std::errc::timed_out);
   EXPECT_EQ(WriteStatistics(impatient, Counters(6), StoredOptions{}), Failure::kLockHeld);
+  EXPECT_EQ(ThreadsAndDescriptors(), before) << "a wait given up on leaves nothing behind";
   EXPECT_EQ(StoredTours(root.KeyFile()), 5U);
   std::int32_t tours = 0;
   EXPECT_TRUE(Loads(impatient, &tours)) << "reading needs no lock";
   EXPECT_EQ(tours, 4);
+}
+
+// Sets or clears the file's immutable flag; false where the file system or the user cannot.
+bool SetImmutable(const fs::path& file, bool on) {
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(fd);
+  return done;
+}
+
+TEST(FileRegistry, AnImmutableFileIsSaidToBeProtectedNotUnwritableByTheUser) {
+  TempRoot root;
+  ASSERT_TRUE(root.valid());
+  WriteStatistics(root.Registry(), Counters(5), StoredOptions{});
+  if (!SetImmutable(root.KeyFile(), true)) {
+    GTEST_SKIP() << "this file system or user cannot mark a file immutable";
+  }
+  const Failure failure = WriteStatistics(root.Registry(), Counters(6), StoredOptions{});
+  ASSERT_TRUE(SetImmutable(root.KeyFile(), false));
+  EXPECT_EQ(failure, Failure::kProtected);
+  EXPECT_EQ(StoredTours(root.KeyFile()), 5U);
+  EXPECT_EQ(testing::StrayTemporaries(root), 0);
 }
 
 TEST(FileRegistry, FoldersThatCannotGiveWayAtEveryNameAsideStopNoSave) {

@@ -115,6 +115,26 @@ TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreatedAndSaysWhy) {
   EXPECT_FALSE(result.Saved());
 }
 
+// --- Why a save failed, in the terms a player can act on
+
+TEST(FailureOf, NamesTheCauseBehindEachError) {
+  const std::pair<std::error_code, Failure> rows[] = {
+      {{}, Failure::kNone},
+      {std::make_error_code(std::errc::permission_denied), Failure::kNoRights},
+      {std::make_error_code(std::errc::operation_not_permitted), Failure::kProtected},
+      {std::make_error_code(std::errc::read_only_file_system), Failure::kReadOnly},
+      {std::make_error_code(std::errc::no_space_on_device), Failure::kDiskFull},
+      {std::make_error_code(std::errc::timed_out), Failure::kLockHeld},
+      {std::make_error_code(std::errc::io_error), Failure::kOther},
+      // As the system reports them, not only as the portable conditions.
+      {std::error_code(EACCES, std::system_category()), Failure::kNoRights},
+      {std::error_code(EROFS, std::system_category()), Failure::kReadOnly},
+  };
+  for (const auto& [error, failure] : rows) {
+    EXPECT_EQ(FailureOf(error), failure) << error.message();
+  }
+}
+
 // --- What a save adds: two copies of the game, hand edits, a store that holds nothing yet
 
 struct MergeCase {
