@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "reg_file.h"
-#include "store_test_support.h"
+#include "test_store.h"
 
 namespace zufta::store {
 namespace {
 
-using testing::RegText;
-using testing::TempRoot;
+using testing::MakeTestStore;
+using testing::TestStore;
 
 // --- The algorithms against the registry's model, with a registry that records every call
 
@@ -164,13 +163,13 @@ TEST(LoadStatistics, TakingTheTourAwayWrapsAtTheLowestCount) {
   EXPECT_EQ(state.ToursCount, 0x7FFFFFFF);
 }
 
-// --- Runs of the game over a store in a temporary folder
+// --- Runs of the game over a fresh store of this system's kind (test_store.h)
 
 // Starts the rules as the window does (load, then set the check marks and the labels, then the
 // first tour) and closes them with a save.
 class GameRun {
  public:
-  explicit GameRun(FileRegistry& registry) : registry_(registry) {
+  explicit GameRun(Registry& registry) : registry_(registry) {
     view_.game = &game_;
     game_.StartUp([this] {
       StoredOptions options{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)};
@@ -203,15 +202,10 @@ class GameRun {
   Game& Rules() { return game_; }
 
  private:
-  FileRegistry& registry_;
+  Registry& registry_;
   zufta::testing::RecordingView view_;
   Game game_{view_, view_};
 };
-
-std::optional<std::uint32_t> Stored(const TempRoot& root, std::string_view name) {
-  const std::optional<RegFile> file = ParseRegFile(testing::ReadBytes(root.KeyFile()));
-  return file ? QueryDword(*file, name) : std::nullopt;
-}
 
 struct StartCase {
   const char* name;
@@ -228,22 +222,22 @@ class StartAndCloseTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartAndCloseTest, LoadsShowsAndWritesBack) {
   const StartCase& c = GetParam();
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
   if (c.stored != nullptr) {
-    root.PutKeyFile(RegText(c.stored));
+    store->PutValues(c.stored);
   }
-  GameRun run(root.Registry());
+  GameRun run(store->Registry());
   EXPECT_EQ(run.Labels(), c.labels);
   EXPECT_EQ(
       (StoredOptions{run.Checked(Option::AMC), run.Checked(Option::ATC), run.Checked(Option::SM)}),
       c.options);
 
   run.Close();
-  EXPECT_EQ(Stored(root, kToursPlayed), c.tours_saved);
-  EXPECT_EQ(Stored(root, kAutoMoveChange), c.amc_saved);
-  EXPECT_EQ(Stored(root, kAutoTourChange), c.atc_saved);
-  EXPECT_EQ(Stored(root, kShowMessages), c.options.sm ? 1U : 0U);
+  EXPECT_EQ(store->Stored(kToursPlayed), c.tours_saved);
+  EXPECT_EQ(store->Stored(kAutoMoveChange), c.amc_saved);
+  EXPECT_EQ(store->Stored(kAutoTourChange), c.atc_saved);
+  EXPECT_EQ(store->Stored(kShowMessages), c.options.sm ? 1U : 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,10 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartAndClose, MissingToursPlayedReadsMinusOneBeforeTheFirstTour) {
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
-  root.PutKeyFile(RegText(""));
-  GameRun run(root.Registry());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
+  store->PutValues("");
+  GameRun run(store->Registry());
   // The load's own UpdateLabels comes before NewTour's.
   std::vector<std::string> labels;
   for (const std::string& e : run.Effects()) {
@@ -320,10 +314,10 @@ TEST(StartAndClose, MissingToursPlayedReadsMinusOneBeforeTheFirstTour) {
 }
 
 TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
   {
-    GameRun first(root.Registry());
+    GameRun first(store->Registry());
     for (int i = 0; i < 4; ++i) {
       first.Rules().NewTour();
     }
@@ -333,15 +327,15 @@ TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
     first.SetChecked(Option::ATC, true);
     first.Close();
   }
-  EXPECT_EQ(Stored(root, kToursPlayed), 5U);
+  EXPECT_EQ(store->Stored(kToursPlayed), 5U);
 
-  GameRun second(root.Registry());
+  GameRun second(store->Registry());
   EXPECT_EQ(second.Labels(), "Labels 0 0 5 2 0");
   EXPECT_FALSE(second.Checked(Option::AMC));
   EXPECT_TRUE(second.Checked(Option::ATC));
   EXPECT_TRUE(second.Checked(Option::SM));
   second.Close();
-  EXPECT_EQ(Stored(root, kToursPlayed), 5U);
+  EXPECT_EQ(store->Stored(kToursPlayed), 5U);
 }
 
 }  // namespace

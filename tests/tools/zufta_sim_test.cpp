@@ -2,10 +2,6 @@
 // Runs the built zufta-sim as a user would and reads what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <regex>
@@ -14,28 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "run_program.h"
+
 namespace {
 
 struct SimRun {
   int exit_code = -1;
-  std::string out;  // standard output and standard error together
+  std::string out;  // standard output, then standard error
 };
 
 SimRun Sim(const std::string& args) {
-  const std::string command = std::string(ZUFTA_SIM) + " " + args + " 2>&1";
-  SimRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::array<char, 4096> buffer{};
-  std::size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-    run.out.append(buffer.data(), n);
-  }
-  const int status = pclose(pipe);
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  const zufta::testing::ProgramRun run =
+      zufta::testing::RunProgram(std::string(ZUFTA_SIM) + " " + args);
+  return {run.exit_code, run.out + run.err};
 }
 
 std::vector<std::string> Lines(const std::string& text) {

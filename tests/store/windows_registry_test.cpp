@@ -1,0 +1,326 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The registry store against the real registry (under Wine, a fresh WINEPREFIX's), each test in a
+// place of its own below HKEY_CURRENT_USER. The machine-wide root itself is proven by
+// scripts/check-windows, which plays the installed game and reads the key Wine wrote.
+#include "windows_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "statistics.h"
+#include "system_store.h"
+#include "windows_test_support.h"
+
+namespace zufta::store {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RawValue;
+using testing::TestKeyRoot;
+
+GameState Counters(std::int32_t tours) {
+  GameState state;
+  state.ToursCount = tours;
+  state.PlayerWins = 1;
+  state.ComputerWinsCount = 2;
+  return state;
+}
+
+std::vector<std::uint8_t> Dword(std::uint32_t value) {
+  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+          static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+}
+
+std::optional<std::uint32_t> Query(Registry& registry, std::string_view name) {
+  const std::unique_ptr<Key> key = registry.OpenKey(kStatisticKey);
+  std::uint32_t value = 0xDEADBEEFU;
+  if (key == nullptr || !key->QueryValue(name, value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct Place {
+  TestKeyRoot root;
+  WindowsRegistry registry{WindowsRegistry::Root::kCurrentUser, root.Base()};
+};
+
+// --- Where and how the values are written
+
+TEST(WindowsRegistry, FirstSaveCreatesTheKeyWithItsLevelsAndSevenDwords) {
+  Place place;
+  ASSERT_FALSE(place.root.KeyExists());
+  ASSERT_EQ(SaveStatistics(place.registry, Counters(5), StoredOptions{false, true, true, true}),
+            Failure::kNone);
+  ASSERT_TRUE(place.root.KeyExists());
+  const std::pair<std::string_view, std::uint32_t> expected[] = {
+      {kToursPlayed, 5},     {kYourWins, 1},       {kComputerWins, 2}, {kAutoMoveChange, 0},
+      {kAutoTourChange, 1}, {kShowMessages, 1}, {kShowHints, 1}};
+  for (const auto& [name, value] : expected) {
+    const std::optional<RawValue> raw = place.root.Get(name);
+    ASSERT_TRUE(raw.has_value()) << name;
+    EXPECT_EQ(raw->type, static_cast<DWORD>(REG_DWORD)) << name;
+    EXPECT_EQ(raw->data, Dword(value)) << name;
+  }
+}
+
+TEST(WindowsRegistry, CountersAreTheirBitPatterns) {
+  Place place;
+  GameState state = Counters(-1);
+  state.PlayerWins = INT32_MIN;
+  ASSERT_EQ(SaveStatistics(place.registry, state, StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(place.root.Get(kToursPlayed)->data, Dword(0xFFFFFFFFU));
+  EXPECT_EQ(place.root.Get(kYourWins)->data, Dword(0x80000000U));
+  GameState loaded;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(place.registry, loaded, options));
+  EXPECT_EQ(loaded.ToursCount, -2);
+  EXPECT_EQ(loaded.PlayerWins, INT32_MIN);
+}
+
+TEST(WindowsRegistry, ValuesOtherThanTheSevenAreLeftAlone) {
+  Place place;
+  place.root.Put("Player", REG_SZ, {'A', 0, 0, 0});
+  place.root.Put("Blob", REG_BINARY, {1, 2, 3, 4, 5});
+  place.root.Put(kToursPlayed, REG_BINARY, {9, 0, 0, 0});
+  ASSERT_EQ(SaveStatistics(place.registry, Counters(3), StoredOptions{}), Failure::kNone);
+  EXPECT_EQ(place.root.Get("Player")->data, (std::vector<std::uint8_t>{'A', 0, 0, 0}));
+  EXPECT_EQ(place.root.Get("Blob")->type, static_cast<DWORD>(REG_BINARY));
+  EXPECT_EQ(place.root.Get("Blob")->data, (std::vector<std::uint8_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(place.root.Get(kToursPlayed)->type, static_cast<DWORD>(REG_DWORD));
+}
+
+TEST(WindowsRegistry, ACreatedKeyExistsWithoutValues) {
+  Place place;
+  ASSERT_NE(place.registry.CreateKey(kStatisticKey), nullptr);
+  EXPECT_TRUE(place.root.KeyExists());
+  GameState state = Counters(100);
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(place.registry, state, options));
+  EXPECT_EQ(state.ToursCount, 99) << "found, with nothing in it";
+}
+
+TEST(WindowsRegistry, KeyPathsWithAnEmptyLevelAreRefused) {
+  Place place;
+  for (const std::string_view path : {"", "Software\\\\Zufta", "\\Software", "Software\\"}) {
+    EXPECT_EQ(place.registry.CreateKey(path), nullptr) << path;
+    EXPECT_EQ(place.registry.LastFailure(), Failure::kOther) << path;
+    EXPECT_EQ(place.registry.OpenKey(path), nullptr) << path;
+  }
+}
+
+// --- How the values are read
+
+struct ReadCase {
+  const char* name;
+  DWORD type;
+  std::vector<std::uint8_t> data;
+  std::optional<std::uint32_t> value;
+};
+[[maybe_unused]] void PrintTo(const ReadCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ReadRuleTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadRuleTest, FourBytesThatAreNotTextReadAsALittleEndianNumber) {
+  Place place;
+  place.root.Put(kYourWins, GetParam().type, GetParam().data);
+  EXPECT_EQ(Query(place.registry, kYourWins), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReadRuleTest,
+    ::testing::Values(
+        ReadCase{"Dword", REG_DWORD, {0x2a, 0, 0, 0}, 42},
+        ReadCase{"AllBitsSet", REG_DWORD, {0xff, 0xff, 0xff, 0xff}, 0xFFFFFFFFU},
+        ReadCase{"FourRawBytes", REG_BINARY, {9, 0, 0, 0}, 9},
+        ReadCase{"FourBytesOfNoType", REG_NONE, {1, 2, 0, 0}, 0x0201},
+        ReadCase{"BigEndianTypeStillReadLittleEndian", REG_DWORD_BIG_ENDIAN, {1, 0, 0, 0}, 1},
+        ReadCase{"ThreeBytes", REG_BINARY, {1, 2, 3}, std::nullopt},
+        ReadCase{"FiveBytes", REG_BINARY, {1, 2, 3, 4, 5}, std::nullopt},
+        ReadCase{"Qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, std::nullopt},
+        ReadCase{"Empty", REG_DWORD, {}, std::nullopt},
+        ReadCase{"TextOfFourBytes", REG_SZ, {'7', 0, 0, 0}, std::nullopt},
+        ReadCase{"ExpandableText", REG_EXPAND_SZ, {'7', 0, 0, 0}, std::nullopt},
+        ReadCase{"MultiText", REG_MULTI_SZ, {0, 0, 0, 0}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WindowsRegistry, AMissingKeyLoadsNothing) {
+  Place place;
+  GameState state = Counters(100);
+  StoredOptions options{false, true, false, true};
+  EXPECT_EQ(place.registry.OpenKey(kStatisticKey), nullptr);
+  EXPECT_FALSE(LoadStatistics(place.registry, state, options));
+  EXPECT_EQ(state.ToursCount, 100);
+  EXPECT_EQ(options, (StoredOptions{false, true, false, true}));
+}
+
+TEST(WindowsRegistry, AKeyOpenedForReadingWritesNothing) {
+  Place place;
+  place.root.Put(kToursPlayed, REG_DWORD, Dword(4));
+  const std::unique_ptr<Key> key = place.registry.OpenKey(kStatisticKey);
+  ASSERT_NE(key, nullptr);
+  EXPECT_FALSE(key->SetValue(kToursPlayed, 5));
+  EXPECT_TRUE(key->Flush());
+  EXPECT_EQ(place.root.Get(kToursPlayed)->data, Dword(4));
+}
+
+// A key this user may read but not write: the rights it asks for decide whether it opens.
+TEST(WindowsRegistry, ReadingAsksForReadRightsAloneAndAWriteIsRefusedAsNoRights) {
+  Place place;
+  place.root.Put(kToursPlayed, REG_DWORD, Dword(8));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, place.root.Full().c_str(), 0, WRITE_DAC, &key),
+            ERROR_SUCCESS);
+  PSECURITY_DESCRIPTOR read_only = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &read_only, nullptr));
+  ASSERT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, read_only), ERROR_SUCCESS);
+  LocalFree(read_only);
+  RegCloseKey(key);
+  HKEY probe = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, place.root.Full().c_str(), 0, KEY_SET_VALUE, &probe) ==
+      ERROR_SUCCESS) {
+    RegCloseKey(probe);
+    GTEST_SKIP() << "this registry does not enforce a key's rights (Wine as administrator)";
+  }
+  EXPECT_EQ(Query(place.registry, kToursPlayed), 8U) << "KEY_QUERY_VALUE alone is granted";
+  EXPECT_EQ(SaveStatistics(place.registry, Counters(9), StoredOptions{}), Failure::kNoRights);
+  EXPECT_EQ(place.registry.LastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(Query(place.registry, kToursPlayed), 8U);
+}
+
+// --- Two writers
+
+TEST(WindowsRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
+  Place place;
+  std::unique_ptr<Key> first = place.registry.CreateKey(kStatisticKey);
+  ASSERT_NE(first, nullptr);
+  std::atomic<bool> second_done{false};
+  std::thread second([&] {
+    WindowsRegistry other(WindowsRegistry::Root::kCurrentUser, place.root.Base());
+    std::unique_ptr<Key> key = other.CreateKey(kStatisticKey);
+    if (key != nullptr) {
+      std::uint32_t seen = 0;
+      key->QueryValue(kToursPlayed, seen);
+      key->SetValue(kToursPlayed, seen + 1);
+      key->Flush();
+    }
+    second_done = true;
+  });
+  std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(second_done) << "the second writer went ahead while the first held the key";
+  first->SetValue(kToursPlayed, 41);
+  first->Flush();
+  first.reset();
+  second.join();
+  EXPECT_EQ(Query(place.registry, kToursPlayed), 42U) << "no update was lost";
+}
+
+TEST(WindowsRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOnAsLockHeld) {
+  Place place;
+  ASSERT_EQ(SaveStatistics(place.registry, Counters(5), StoredOptions{}), Failure::kNone);
+  const std::unique_ptr<Key> stuck = place.registry.CreateKey(kStatisticKey);
+  ASSERT_NE(stuck, nullptr);
+  std::thread other([&] {
+    WindowsRegistry impatient(WindowsRegistry::Root::kCurrentUser, place.root.Base(), 50ms);
+    EXPECT_EQ(SaveStatistics(impatient, Counters(6), StoredOptions{}), Failure::kLockHeld);
+    EXPECT_EQ(Query(impatient, kToursPlayed), 5U) << "reading needs no lock";
+  });
+  other.join();
+  EXPECT_EQ(Query(place.registry, kToursPlayed), 5U);
+}
+
+// --- Removal, and the player's own key behind the machine-wide one
+
+TEST(WindowsRegistry, DeleteKeyTakesTheKeyAndTheParentsItLeftEmpty) {
+  Place place;
+  place.root.Put("Other", REG_DWORD, Dword(1), "Software\\Tarvik Software\\Other game");
+  ASSERT_EQ(SaveStatistics(place.registry, Counters(5), StoredOptions{}), Failure::kNone);
+  EXPECT_TRUE(place.registry.DeleteKey(kStatisticKey));
+  EXPECT_FALSE(place.root.KeyExists());
+  EXPECT_FALSE(place.root.KeyExists("Software\\Tarvik Software\\Zufta"));
+  EXPECT_TRUE(place.root.KeyExists("Software\\Tarvik Software")) << "it holds another key";
+  EXPECT_TRUE(place.root.KeyExists("Software\\Tarvik Software\\Other game"));
+  EXPECT_TRUE(place.registry.DeleteKey(kStatisticKey)) << "gone already is gone";
+
+  ASSERT_EQ(SaveStatistics(place.registry, Counters(5), StoredOptions{}), Failure::kNone);
+  place.root.Put("Note", REG_SZ, {'x', 0}, "Software\\Tarvik Software\\Zufta");
+  EXPECT_TRUE(place.registry.DeleteKey(kStatisticKey));
+  EXPECT_TRUE(place.root.KeyExists("Software\\Tarvik Software\\Zufta")) << "it holds a value";
+}
+
+TEST(OwnKey, TakesTheSaveTheSharedKeyRefusesIsReadFirstAndGoesAfterASharedSave) {
+  TestKeyRoot shared_root;
+  TestKeyRoot own_root;
+  WindowsRegistry shared(WindowsRegistry::Root::kCurrentUser, shared_root.Base(), 50ms);
+  WindowsRegistry own(WindowsRegistry::Root::kCurrentUser, own_root.Base());
+  shared_root.Put(kToursPlayed, REG_DWORD, Dword(9));
+  {
+    // Another copy of the game holds the machine-wide key: the save goes to the player's own.
+    std::unique_ptr<Key> held = shared.CreateKey(kStatisticKey);
+    ASSERT_NE(held, nullptr);
+    std::thread other([&] {
+      const SaveResult result =
+          SaveStatistics(shared, &own, Counters(4), StoredOptions{false, true, false, false});
+      EXPECT_EQ(result.shared, Failure::kLockHeld);
+      EXPECT_TRUE(result.own);
+      EXPECT_TRUE(result.Saved());
+    });
+    other.join();
+  }
+  EXPECT_TRUE(own_root.KeyExists());
+  EXPECT_EQ(Query(shared, kToursPlayed), 9U);
+
+  GameState state;
+  StoredOptions options;
+  ASSERT_TRUE(LoadStatistics(shared, &own, state, options));
+  EXPECT_EQ(state.ToursCount, 3) << "the player's own numbers go on";
+  EXPECT_EQ(options, (StoredOptions{false, true, false, false}));
+
+  const SaveResult result = SaveStatistics(shared, &own, Counters(5), StoredOptions{});
+  EXPECT_EQ(result.shared, Failure::kNone);
+  EXPECT_FALSE(result.own);
+  EXPECT_EQ(Query(shared, kToursPlayed), 5U);
+  EXPECT_FALSE(own_root.KeyExists());
+  EXPECT_FALSE(own_root.KeyExists("Software\\Tarvik Software")) << "no empty keys left behind";
+}
+
+TEST(SystemStore, IsTheMachineWideKeyWithThePlayersOwnBehindIt) {
+  const SystemStore store = OpenSystemStore();
+  ASSERT_NE(store.shared, nullptr);
+  ASSERT_NE(store.own, nullptr);
+  EXPECT_NE(dynamic_cast<WindowsRegistry*>(store.shared.get()), nullptr);
+  EXPECT_NE(dynamic_cast<WindowsRegistry*>(store.own.get()), nullptr);
+}
+
+// --- Win32 errors in the store's terms
+
+TEST(FailureOfWin32Error, NamesTheCausesAPlayerCanActOn) {
+  EXPECT_EQ(FailureOfWin32Error(ERROR_SUCCESS), Failure::kNone);
+  for (const long error : {ERROR_ACCESS_DENIED, ERROR_PRIVILEGE_NOT_HELD, ERROR_WRITE_PROTECT}) {
+    EXPECT_EQ(FailureOfWin32Error(error), Failure::kNoRights) << error;
+  }
+  for (const long error : {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL, ERROR_NOT_ENOUGH_QUOTA,
+                           613L /* ERROR_REGISTRY_QUOTA_LIMIT */, ERROR_NO_LOG_SPACE}) {
+    EXPECT_EQ(FailureOfWin32Error(error), Failure::kDiskFull) << error;
+  }
+  for (const long error : {static_cast<long>(WAIT_TIMEOUT), ERROR_TIMEOUT,
+                           ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION}) {
+    EXPECT_EQ(FailureOfWin32Error(error), Failure::kLockHeld) << error;
+  }
+  for (const long error : {ERROR_FILE_NOT_FOUND, ERROR_INVALID_PARAMETER, ERROR_CANTWRITE,
+                           ERROR_BADDB}) {
+    EXPECT_EQ(FailureOfWin32Error(error), Failure::kOther) << error;
+  }
+}
+
+}  // namespace
+}  // namespace zufta::store
