@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <aclapi.h>
-#include <sddl.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -176,20 +173,9 @@ TEST(WindowsRegistry, AKeyOpenedForReadingWritesNothing) {
 TEST(WindowsRegistry, ReadingAsksForReadRightsAloneAndAWriteIsRefusedAsNoRights) {
   Place place;
   place.root.Put(kToursPlayed, REG_DWORD, Dword(8));
-  HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, place.root.Full().c_str(), 0, WRITE_DAC, &key),
-            ERROR_SUCCESS);
-  PSECURITY_DESCRIPTOR read_only = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
-      L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &read_only, nullptr));
-  ASSERT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, read_only), ERROR_SUCCESS);
-  LocalFree(read_only);
-  RegCloseKey(key);
-  HKEY probe = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, place.root.Full().c_str(), 0, KEY_SET_VALUE, &probe) ==
-      ERROR_SUCCESS) {
-    RegCloseKey(probe);
-    GTEST_SKIP() << "this registry does not enforce a key's rights (Wine as administrator)";
+  ASSERT_TRUE(place.root.SetRights(L"D:P(A;;KR;;;WD)"));
+  if (place.root.Writable()) {
+    GTEST_SKIP() << "this registry does not enforce a key's rights";
   }
   EXPECT_EQ(Query(place.registry, kToursPlayed), 8U) << "KEY_QUERY_VALUE alone is granted";
   EXPECT_EQ(SaveStatistics(place.registry, Counters(9), StoredOptions{}), Failure::kNoRights);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <sddl.h>
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -45,6 +47,7 @@ class TestKeyRoot {
     Remove();
   }
   ~TestKeyRoot() {
+    SetRights(L"D:(A;;KA;;;WD)");  // a test that took the rights away may have left before
     Remove();
     // The shared parent goes too once the last test is done with it.
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Zufta tests");
@@ -87,6 +90,36 @@ class TestKeyRoot {
                      static_cast<DWORD>(data.size()));
       RegCloseKey(key);
     }
+  }
+
+  // Replaces the key's rights by those of an SDDL text ("D:P(A;;KR;;;WD)": everyone may read,
+  // no one may write). The key's owner may always change them back.
+  bool SetRights(const wchar_t* sddl, std::string_view path = kStatisticKey) const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Full(path).c_str(), 0, WRITE_DAC, &key) != ERROR_SUCCESS) {
+      return false;
+    }
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    bool set = false;
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor,
+                                                             nullptr)) {
+      set = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor) == ERROR_SUCCESS;
+      LocalFree(descriptor);
+    }
+    RegCloseKey(key);
+    return set;
+  }
+
+  // Whether this user may set values of the key: a registry that enforces rights says no after
+  // SetRights took them away.
+  [[nodiscard]] bool Writable(std::string_view path = kStatisticKey) const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Full(path).c_str(), 0, KEY_SET_VALUE, &key) !=
+        ERROR_SUCCESS) {
+      return false;
+    }
+    RegCloseKey(key);
+    return true;
   }
 
   [[nodiscard]] std::optional<RawValue> Get(std::string_view name,
