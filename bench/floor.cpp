@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
   auto* client = new QWidget(&window);
   client->setGeometry(0, top, 433, 425);
 
-  const QFont regular = Face("Liberation Sans", 11, false);
-  const QFont bold = Face("DejaVu Sans", 13, true);
+  // The game's faces on this system (the top CMakeLists.txt names them).
+  const QFont regular = Face(ZUFTA_REGULAR_FACE, 11, false);
+  const QFont bold = Face(ZUFTA_BOLD_FACE, 13, true);
   window.setFont(regular);
   AddFrame(client, 2, 355, 428, 50);
   AddLabel(client, "Вы:", 5, 5, regular);

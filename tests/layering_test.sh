@@ -13,7 +13,9 @@ fail=0
 # What TARGET links, directly or not: the labels of its own dependency graph.
 links() {
   [ -f "$out/g.dot.$1" ] || return 0  # a target that links nothing has no graph of its own
-  grep -o 'label = "[^"]*"' "$out/g.dot.$1" | sed 's/label = "\(.*\)"/\1/' | sort -u
+  # Qt's code generators (a cross build names its moc) run on the build machine and link nothing.
+  grep -o 'label = "[^"]*"' "$out/g.dot.$1" | sed 's/label = "\(.*\)"/\1/' |
+    grep -vE '^Qt6::(moc|rcc|uic)$' | sort -u
 }
 forbid() {  # TARGET PATTERN WHY
   if links "$1" | grep -qE "$2"; then

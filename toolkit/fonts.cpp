@@ -14,9 +14,10 @@ namespace {
 constexpr int kWindowPixels = 11;
 constexpr int kBoldPixels = 13;
 
+// The system's own faces, chosen per system when building (ZUFTA_REGULAR_FACE, ZUFTA_BOLD_FACE).
 struct Families {
-  QString regular = QStringLiteral("Liberation Sans");
-  QString bold = QStringLiteral("DejaVu Sans");
+  QString regular = QStringLiteral(ZUFTA_REGULAR_FACE);
+  QString bold = QStringLiteral(ZUFTA_BOLD_FACE);
 };
 
 Families& Chosen() {

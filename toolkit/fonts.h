@@ -7,11 +7,13 @@
 #include <QStringList>
 #include <vector>
 
-// The window's faces, found through the system's font configuration (fontconfig). The original
-// faces are not on Linux; their stand-ins were chosen by measuring the label widths of the window
-// description: Liberation Sans at 11 pixels for the 8-point text (Debian's fonts-liberation2),
-// DejaVu Sans Bold at 13 pixels for the 10-point bold numbers and heading (fonts-dejavu-core),
-// both with full hinting (left to itself the hinting would follow each machine's fontconfig).
+// The window's faces, found through the system's font configuration (fontconfig on Linux, the
+// system's fonts on Windows). The original face, MS Sans Serif, is a bitmap face of old Windows;
+// its stand-ins were chosen by measuring the label widths of the window description (the top
+// CMakeLists.txt names them per system): on Linux Liberation Sans at 11 pixels for the 8-point text
+// (Debian's fonts-liberation2) and DejaVu Sans Bold at 13 pixels for the 10-point bold numbers and
+// heading (fonts-dejavu-core); on Windows Arial (Liberation Sans's widths) and Verdana Bold. All
+// with full hinting (left to itself the hinting would follow each machine's fontconfig).
 namespace zufta::toolkit {
 
 // A text the window shows and the width it takes in the face the window was laid out for.

@@ -20,6 +20,7 @@
 
 #include "odds_report.h"
 #include "simulate.h"
+#include "standard_output.h"
 #include "trace.h"
 
 namespace {
@@ -345,6 +346,7 @@ int Main(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zufta::tools::UseBinaryStandardOutput();
   int code = 0;
   try {
     code = Main(argc, argv);

@@ -28,14 +28,7 @@ Language ChooseLanguage(const QString& messages_locale, const QStringList& ui_la
 }
 
 Language SystemLanguage() {
-  QString messages_locale;
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    messages_locale = qEnvironmentVariable(variable);
-    if (!messages_locale.isEmpty()) {
-      break;
-    }
-  }
-  return ChooseLanguage(messages_locale, QLocale::system().uiLanguages());
+  return ChooseLanguage(MessagesLocale(), QLocale::system().uiLanguages());
 }
 
 bool InstallLanguage(Language language) {

@@ -17,6 +17,11 @@ enum class Language { Russian, English };
 [[nodiscard]] Language ChooseLanguage(const QString& messages_locale,
                                       const QStringList& ui_languages);
 
+// The messages locale as this system keeps it, for ChooseLanguage (one file per system, picked by
+// CMake): on Linux the first set of LC_ALL, LC_MESSAGES and LANG; on Windows, which has no C
+// locale and no such variables of its own, the user's locale, so the display language decides.
+[[nodiscard]] QString MessagesLocale();
+
 // The language that the process environment and the system locale ask for.
 [[nodiscard]] Language SystemLanguage();
 

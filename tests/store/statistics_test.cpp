@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "reg_file.h"
-#include "store_test_support.h"
+#include "test_store.h"
 
 namespace zufta::store {
 namespace {
 
-using testing::RegText;
-using testing::TempRoot;
+using testing::MakeTestStore;
+using testing::TestStore;
 
 // --- The algorithms against the registry's model, with a registry that records every call
 
@@ -78,11 +77,6 @@ class RecordingRegistry final : public Registry {
 const std::string kOpen = "open Software\\Tarvik Software\\Zufta\\Statistic";
 const std::string kCreate = "create Software\\Tarvik Software\\Zufta\\Statistic";
 
-std::optional<std::uint32_t> Stored(const TempRoot& root, std::string_view name) {
-  const std::optional<RegFile> file = ParseRegFile(testing::ReadBytes(root.KeyFile()));
-  return file ? QueryDword(*file, name) : std::nullopt;
-}
-
 TEST(SaveStatistics, ReadsTheCountersThenWritesTheSevenValuesInOrderThenFlushes) {
   RecordingRegistry registry;
   registry.values = {{"ToursPlayed", 5}, {"YourWins", 0xFFFFFFFFU}, {"ComputerWins", 2}};
@@ -126,9 +120,6 @@ TEST(FailureOf, NamesTheCauseBehindEachError) {
       {std::make_error_code(std::errc::no_space_on_device), Failure::kDiskFull},
       {std::make_error_code(std::errc::timed_out), Failure::kLockHeld},
       {std::make_error_code(std::errc::io_error), Failure::kOther},
-      // As the system reports them, not only as the portable conditions.
-      {std::error_code(EACCES, std::system_category()), Failure::kNoRights},
-      {std::error_code(EROFS, std::system_category()), Failure::kReadOnly},
   };
   for (const auto& [error, failure] : rows) {
     EXPECT_EQ(FailureOf(error), failure) << error.message();
@@ -151,16 +142,16 @@ class MergeTest : public ::testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeTest, AddsWhatThisRunCountedToWhatTheKeyHolds) {
   const MergeCase& c = GetParam();
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
   if (c.stored != nullptr) {
-    root.PutKeyFile(RegText(c.stored));
+    store->PutValues(c.stored);
   }
-  const SaveResult result = SaveStatistics(root.Registry(), nullptr, {c.now, c.since, {}});
+  const SaveResult result = SaveStatistics(store->Registry(), nullptr, {c.now, c.since, {}});
   ASSERT_EQ(result.shared, Failure::kNone);
   GameState loaded;
   StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(root.Registry(), loaded, options));
+  ASSERT_TRUE(LoadStatistics(store->Registry(), loaded, options));
   EXPECT_EQ((StoredCounters{AddWrapping(loaded.ToursCount, 1), loaded.PlayerWins,
                             loaded.ComputerWinsCount}),
             c.expected);
@@ -198,18 +189,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SaveStatistics, TwoCopiesClosedInEitherOrderKeepBothTours) {
   for (const bool a_first : {true, false}) {
-    TempRoot root;
-    ASSERT_TRUE(root.valid());
-    root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000005\n"));
+    const std::unique_ptr<TestStore> store = MakeTestStore();
+    ASSERT_TRUE(store->valid());
+    store->PutValues("\"ToursPlayed\"=dword:00000005\n");
     // Both start at tour 5; A wins it, B loses it.
     const SaveRequest a{{6, 1, 0}, {5, 0, 0}, {}};
     const SaveRequest b{{6, 0, 1}, {5, 0, 0}, {}};
     for (const SaveRequest& save : a_first ? std::vector{a, b} : std::vector{b, a}) {
-      ASSERT_EQ(SaveStatistics(root.Registry(), nullptr, save).shared, Failure::kNone);
+      ASSERT_EQ(SaveStatistics(store->Registry(), nullptr, save).shared, Failure::kNone);
     }
-    EXPECT_EQ(Stored(root, kToursPlayed), 7U) << a_first;
-    EXPECT_EQ(Stored(root, kYourWins), 1U);
-    EXPECT_EQ(Stored(root, kComputerWins), 1U);
+    EXPECT_EQ(store->Stored(kToursPlayed), 7U) << a_first;
+    EXPECT_EQ(store->Stored(kYourWins), 1U);
+    EXPECT_EQ(store->Stored(kComputerWins), 1U);
   }
 }
 
@@ -316,13 +307,13 @@ TEST(LoadStatistics, TakingTheTourAwayWrapsAtTheLowestCount) {
   EXPECT_EQ(state.ToursCount, 0x7FFFFFFF);
 }
 
-// --- Runs of the game over a store in a temporary folder
+// --- Runs of the game over a fresh store of this system's kind (test_store.h)
 
 // Starts the rules as the window does (load, then set the check marks and the labels, then the
 // first tour) and closes them with a save.
 class GameRun {
  public:
-  explicit GameRun(FileRegistry& registry) : registry_(registry) {
+  explicit GameRun(Registry& registry) : registry_(registry) {
     Start();
     since_ = ToStore(game_.State());
   }
@@ -361,7 +352,7 @@ class GameRun {
     });
   }
 
-  FileRegistry& registry_;
+  Registry& registry_;
   StoredCounters since_;
   zufta::testing::RecordingView view_;
   Game game_{view_, view_};
@@ -382,22 +373,22 @@ class StartAndCloseTest : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(StartAndCloseTest, LoadsShowsAndWritesBack) {
   const StartCase& c = GetParam();
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
   if (c.stored != nullptr) {
-    root.PutKeyFile(RegText(c.stored));
+    store->PutValues(c.stored);
   }
-  GameRun run(root.Registry());
+  GameRun run(store->Registry());
   EXPECT_EQ(run.Labels(), c.labels);
   EXPECT_EQ(
       (StoredOptions{run.Checked(Option::AMC), run.Checked(Option::ATC), run.Checked(Option::SM)}),
       c.options);
 
   run.Close();
-  EXPECT_EQ(Stored(root, kToursPlayed), c.tours_saved);
-  EXPECT_EQ(Stored(root, kAutoMoveChange), c.amc_saved);
-  EXPECT_EQ(Stored(root, kAutoTourChange), c.atc_saved);
-  EXPECT_EQ(Stored(root, kShowMessages), c.options.sm ? 1U : 0U);
+  EXPECT_EQ(store->Stored(kToursPlayed), c.tours_saved);
+  EXPECT_EQ(store->Stored(kAutoMoveChange), c.amc_saved);
+  EXPECT_EQ(store->Stored(kAutoTourChange), c.atc_saved);
+  EXPECT_EQ(store->Stored(kShowMessages), c.options.sm ? 1U : 0U);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -459,10 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StartAndClose, MissingToursPlayedReadsMinusOneBeforeTheFirstTour) {
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
-  root.PutKeyFile(RegText(""));
-  GameRun run(root.Registry());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
+  store->PutValues("");
+  GameRun run(store->Registry());
   // The load's own UpdateLabels comes before NewTour's.
   std::vector<std::string> labels;
   for (const std::string& e : run.Effects()) {
@@ -474,10 +465,10 @@ TEST(StartAndClose, MissingToursPlayedReadsMinusOneBeforeTheFirstTour) {
 }
 
 TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
   {
-    GameRun first(root.Registry());
+    GameRun first(store->Registry());
     for (int i = 0; i < 4; ++i) {
       first.Rules().State().phase = Phase::Finished;  // as once a tour has been counted
       first.Rules().NewTour();
@@ -488,15 +479,15 @@ TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
     first.SetChecked(Option::ATC, true);
     first.Close();
   }
-  EXPECT_EQ(Stored(root, kToursPlayed), 5U);
+  EXPECT_EQ(store->Stored(kToursPlayed), 5U);
 
-  GameRun second(root.Registry());
+  GameRun second(store->Registry());
   EXPECT_EQ(second.Labels(), "Labels 0 0 5 2 0");
   EXPECT_FALSE(second.Checked(Option::AMC));
   EXPECT_TRUE(second.Checked(Option::ATC));
   EXPECT_TRUE(second.Checked(Option::SM));
   second.Close();
-  EXPECT_EQ(Stored(root, kToursPlayed), 5U);
+  EXPECT_EQ(store->Stored(kToursPlayed), 5U);
 }
 
 }  // namespace

@@ -239,6 +239,9 @@ void ToolkitTest::closestFamilyFollowsTheWidths() {
 }
 
 void ToolkitTest::missingFaceIsReplacedAndToldOnce() {
+  if (!ZUFTA_FONTCONFIG) {
+    QSKIP("the faces come from fontconfig on Linux alone");
+  }
   // A font configuration with the DejaVu faces alone: Liberation Sans is missing.
   QTemporaryDir dir;
   QVERIFY(dir.isValid());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window moved between two screens of different density (an offscreen desktop of a screen at
 // ratio 1 beside one at ratio 2): the cards are drawn again at the new ratio, not scaled.
+#include <QDir>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,8 +70,10 @@ void ScreenChangeTest::cardsAreDrawnAgainAtTheNewRatio() {
 }
 
 int main(int argc, char** argv) {
-  QTemporaryDir dir;
-  QFile config(dir.filePath("screens.json"));
+  // In the current folder and named relative to it: the colon of a Windows drive would split the
+  // platform's argument.
+  QTemporaryDir dir(QStringLiteral("screen_change_XXXXXX"));
+  QFile config(QDir(dir.path()).filePath("screens.json"));
   if (!dir.isValid() || !config.open(QIODevice::WriteOnly)) {
     return 1;
   }
@@ -80,7 +83,8 @@ int main(int argc, char** argv) {
     {"name": "dense", "x": 1024, "y": 0, "width": 2048, "height": 1536, "logicalDpi": 96,
      "logicalBaseDpi": 96, "dpr": 2}]})");
   config.close();
-  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.fileName()).toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM",
+          ("offscreen:configfile=" + QDir().relativeFilePath(config.fileName())).toLocal8Bit());
   return zufta::testing::RunWindowTests<ScreenChangeTest>(argc, argv);
 }
 
