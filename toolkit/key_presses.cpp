@@ -105,7 +105,7 @@ bool KeyPresses::DropPress(const QObject* receiver, const QKeyEvent& event) {
   return true;
 }
 
-KeyPresses::PressKind KeyPresses::Press(int key, bool autorepeat, ulong timestamp) {
+KeyPresses::PressKind KeyPresses::Press(int key, bool autorepeat, quint64 timestamp) {
   State& state = keys_[key];
   const bool x_repeat = paired_repeats_ && timestamp == state.released_at;
   const bool repeat = autorepeat || state.held || x_repeat;
@@ -121,7 +121,7 @@ KeyPresses::PressKind KeyPresses::Press(int key, bool autorepeat, ulong timestam
   return repeat ? PressKind::kRepeat : PressKind::kFirst;
 }
 
-void KeyPresses::Release(int key, bool autorepeat, ulong timestamp) {
+void KeyPresses::Release(int key, bool autorepeat, quint64 timestamp) {
   if (autorepeat) {
     return;
   }

@@ -30,21 +30,21 @@ class KeyPresses {
 
   // What a press of `key` is, as the window system gave it; and the key let go.
   enum class PressKind { kFirst, kRepeat, kStale };
-  PressKind Press(int key, bool autorepeat, ulong timestamp);
-  void Release(int key, bool autorepeat, ulong timestamp);
+  PressKind Press(int key, bool autorepeat, quint64 timestamp);
+  void Release(int key, bool autorepeat, quint64 timestamp);
 
  private:
   struct State {
     bool held = false;
     bool stale = false;  // held since before the last ForgetHeldKeys
-    ulong released_at = 0;
+    quint64 released_at = 0;
     bool released_stale = false;
   };
   // The verdict on a press: a key's shortcut override and its press come one after the other
   // for the same press, and the press follows only when no shortcut took the key.
   struct Verdict {
     int key = 0;
-    ulong timestamp = 0;
+    quint64 timestamp = 0;
     bool drop = false;
   };
 
@@ -53,7 +53,7 @@ class KeyPresses {
     const QEvent* event = nullptr;
     QEvent::Type type = QEvent::None;
     int key = 0;
-    ulong timestamp = 0;
+    quint64 timestamp = 0;
     bool repeat = false;
     friend bool operator==(const Seen&, const Seen&) = default;
   };

@@ -317,7 +317,7 @@ namespace {
 struct KeyStep {
   enum { kPress, kRelease, kForget } what;
   bool autorepeat = false;
-  ulong at = 0;
+  quint64 at = 0;
   KeyPresses::PressKind is = KeyPresses::PressKind::kFirst;
 };
 using KeySteps = std::vector<KeyStep>;
