@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,7 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   std::array<char, MAX_PATH + 1> err_path{};
   if (GetTempPathA(static_cast<DWORD>(folder.size()), folder.data()) == 0 ||
       GetTempFileNameA(folder.data(), "zft", 0, err_path.data()) == 0) {
+    run.err = "RunProgram: no temporary file (error " + std::to_string(GetLastError()) + ")";
     return run;
   }
   std::string command = Quoted(program);
@@ -61,15 +63,23 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   }
   command += options.errors_to_output ? " 2>&1" : " 2>\"" + std::string(err_path.data()) + "\"";
   // cmd.exe takes off the quotes around a line that starts with one: one more pair for them.
-  FILE* pipe = _popen(("\"" + command + "\"").c_str(), "rb");
-  if (pipe != nullptr) {
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-      run.out.append(buffer.data(), n);
-    }
-    run.exit_code = _pclose(pipe);
+  const std::string line = "\"" + command + "\"";
+  FILE* pipe = _popen(line.c_str(), "rb");
+  if (pipe == nullptr) {
+    // cmd.exe could not be started at all (Wine, busy): once more, then say why.
+    pipe = _popen(line.c_str(), "rb");
   }
+  if (pipe == nullptr) {
+    run.err = "RunProgram: cmd.exe did not start (errno " + std::to_string(errno) + ")";
+    DeleteFileA(err_path.data());
+    return run;
+  }
+  std::array<char, 4096> buffer{};
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+    run.out.append(buffer.data(), n);
+  }
+  run.exit_code = _pclose(pipe);
   std::ifstream err(err_path.data(), std::ios::binary);
   run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
   err.close();
