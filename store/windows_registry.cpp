@@ -17,17 +17,6 @@ constexpr REGSAM kView = KEY_WOW64_32KEY;
 // ERROR_REGISTRY_QUOTA_LIMIT, which mingw-w64's winerror.h lacks.
 constexpr long kRegistryQuotaLimit = 613;
 
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) {
-    return {};
-  }
-  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                       nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-  return wide;
-}
-
 HKEY RootKey(WindowsRegistry::Root root) {
   return root == WindowsRegistry::Root::kLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
 }
@@ -231,6 +220,17 @@ class RegistryKey final : public Key {
 };
 
 }  // namespace
+
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) {
+    return {};
+  }
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                       nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
 
 std::error_code Win32Error(long error) {
   switch (error) {

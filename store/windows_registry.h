@@ -70,4 +70,7 @@ class WindowsRegistry final : public Registry {
 // the system's own code otherwise.
 [[nodiscard]] std::error_code Win32Error(long error);
 
+// UTF-8 as the wide-character functions take it.
+[[nodiscard]] std::wstring Wide(std::string_view utf8);
+
 }  // namespace zufta::store

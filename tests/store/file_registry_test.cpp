@@ -445,33 +445,6 @@ TEST(FileRegistry, KeptAsideNamesRotateInsteadOfRunningOut) {
   EXPECT_EQ(ReadBytes(root.Beside(".bad")), "garbage");
 }
 
-TEST(FileRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
-  TempRoot root;
-  ASSERT_TRUE(root.valid());
-  std::unique_ptr<Key> first = CreateKey(root.Registry());
-  ASSERT_NE(first, nullptr);
-  std::atomic<bool> second_done{false};
-  std::thread second([&] {
-    FileRegistry other(QString::fromStdString(root.Root().string()));
-    std::unique_ptr<Key> key = CreateKey(other);
-    if (key != nullptr) {
-      std::uint32_t seen = 0;
-      key->QueryValue(kToursPlayed, seen);
-      key->SetValue(kToursPlayed, seen + 1);
-      (void)key->Flush();
-    }
-    second_done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(second_done) << "the second writer went ahead while the first held the key";
-  first->SetValue(kToursPlayed, 41);
-  EXPECT_FALSE(first->Flush());
-  first.reset();
-  second.join();
-  // The second read what the first wrote: no update was lost.
-  EXPECT_EQ(StoredTours(root.KeyFile()), 42U);
-}
-
 // What this process has open and running: its threads and its descriptors.
 std::pair<int, int> ThreadsAndDescriptors() {
   const auto count = [](const char* folder) {

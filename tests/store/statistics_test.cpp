@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -202,6 +205,34 @@ TEST(SaveStatistics, TwoCopiesClosedInEitherOrderKeepBothTours) {
     EXPECT_EQ(store->Stored(kYourWins), 1U);
     EXPECT_EQ(store->Stored(kComputerWins), 1U);
   }
+}
+
+// What the merging saves stand on: a second copy opening the key waits for the first to let go.
+TEST(StoreKey, ASecondWriterWaitsForTheFirstToLetGo) {
+  const std::unique_ptr<TestStore> store = MakeTestStore();
+  ASSERT_TRUE(store->valid());
+  std::error_code error;
+  std::unique_ptr<Key> first = store->Registry().CreateKey(kStatisticKey, error);
+  ASSERT_NE(first, nullptr) << error.message();
+  std::atomic<bool> second_done{false};
+  std::thread second([&, other = store->Reopened()] {
+    std::error_code second_error;
+    std::unique_ptr<Key> key = other->CreateKey(kStatisticKey, second_error);
+    if (key != nullptr) {
+      std::uint32_t seen = 0;
+      key->QueryValue(kToursPlayed, seen);
+      key->SetValue(kToursPlayed, seen + 1);
+      (void)key->Flush();
+    }
+    second_done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(second_done) << "the second writer went ahead while the first held the key";
+  first->SetValue(kToursPlayed, 41);
+  EXPECT_FALSE(first->Flush());
+  first.reset();
+  second.join();
+  EXPECT_EQ(store->Stored(kToursPlayed), 42U) << "no update was lost";
 }
 
 // --- What the key keeps of a run, at any moment

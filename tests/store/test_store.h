@@ -21,6 +21,8 @@ class TestStore {
 
   [[nodiscard]] virtual bool valid() const = 0;
   [[nodiscard]] virtual store::Registry& Registry() = 0;
+  // The same store opened once more, as another copy of the game opens it.
+  [[nodiscard]] virtual std::unique_ptr<store::Registry> Reopened() const = 0;
   // The statistics key with these values, given as the registry's export text writes them, one
   // to a line: "Name"=dword:0000002a, "Name"=hex:2a,00,00,00, "Name"=hex(b):..., "Name"="text".
   virtual void PutValues(std::string_view value_lines) = 0;

@@ -10,6 +10,9 @@ class FileTestStore final : public TestStore {
  public:
   [[nodiscard]] bool valid() const override { return root_.valid(); }
   store::Registry& Registry() override { return root_.Registry(); }
+  std::unique_ptr<store::Registry> Reopened() const override {
+    return std::make_unique<FileRegistry>(QString::fromStdString(root_.Root().string()));
+  }
   void PutValues(std::string_view value_lines) override {
     root_.PutKeyFile(RegText(value_lines));
   }

@@ -54,6 +54,9 @@ class RegistryTestStore final : public TestStore {
  public:
   [[nodiscard]] bool valid() const override { return true; }
   store::Registry& Registry() override { return registry_; }
+  std::unique_ptr<store::Registry> Reopened() const override {
+    return std::make_unique<WindowsRegistry>(WindowsRegistry::Root::kCurrentUser, root_.Base());
+  }
   void PutValues(std::string_view value_lines) override {
     root_.Create();  // the key exists from here on, values or not
     while (!value_lines.empty()) {

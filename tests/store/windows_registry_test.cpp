@@ -199,31 +199,6 @@ TEST(WindowsRegistry, ReadingAsksForReadRightsAloneAndAWriteIsRefusedAsNoRights)
 
 // --- Two writers
 
-TEST(WindowsRegistry, ASecondWriterWaitsForTheFirstToLetGo) {
-  Place place;
-  std::unique_ptr<Key> first = Create(place.registry);
-  ASSERT_NE(first, nullptr);
-  std::atomic<bool> second_done{false};
-  std::thread second([&] {
-    WindowsRegistry other(WindowsRegistry::Root::kCurrentUser, place.root.Base());
-    std::unique_ptr<Key> key = Create(other);
-    if (key != nullptr) {
-      std::uint32_t seen = 0;
-      key->QueryValue(kToursPlayed, seen);
-      key->SetValue(kToursPlayed, seen + 1);
-      (void)key->Flush();
-    }
-    second_done = true;
-  });
-  std::this_thread::sleep_for(200ms);
-  EXPECT_FALSE(second_done) << "the second writer went ahead while the first held the key";
-  first->SetValue(kToursPlayed, 41);
-  EXPECT_FALSE(first->Flush());
-  first.reset();
-  second.join();
-  EXPECT_EQ(Query(place.registry, kToursPlayed), 42U) << "no update was lost";
-}
-
 TEST(WindowsRegistry, AWriterThatHoldsTheKeyTooLongIsGivenUpOnAsLockHeld) {
   Place place;
   ASSERT_EQ(WriteStatistics(place.registry, Counters(5), StoredOptions{}), Failure::kNone);

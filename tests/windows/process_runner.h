@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "../process_text.h"
 
 namespace zufta::testing {
 
@@ -85,25 +86,6 @@ inline ProgramRun RunProgram(const std::string& program, const std::vector<std::
   err.close();
   DeleteFileA(err_path.data());
   return run;
-}
-
-// The words of an argument line split at spaces; '' stands for an empty argument, as in a shell.
-inline std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string word; in >> word;) {
-    words.push_back(word == "''" ? "" : word);
-  }
-  return words;
-}
-
-inline std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 }  // namespace zufta::testing
