@@ -45,6 +45,10 @@ void CloseOnTerminationSignals(QWidget* window) {
   for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
     sigaction(signal_number, &action, nullptr);
   }
+  // A write to a display that has gone away (the X server's socket closed under a paint) must
+  // fail with EPIPE rather than end the process where it stands: Qt then sees the broken
+  // connection and exits, and the exit handlers save.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace zufta::toolkit

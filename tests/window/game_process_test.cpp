@@ -235,6 +235,18 @@ INSTANTIATE_TEST_SUITE_P(Rows, SignalTest,
                                            SignalCase{"Int", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What a write to a display that has gone away raises: it must not end the run, unsaved.
+TEST_F(GameProcess, ABrokenPipeLeavesTheRunGoing) {
+  Game game(root, data);
+  ASSERT_TRUE(game.WaitFor("ready"));
+  game.Signal(SIGPIPE);
+  game.Tell("ping");
+  EXPECT_TRUE(game.WaitFor("pong", 5s)) << game.Errors();
+  game.Signal(SIGTERM);
+  EXPECT_TRUE(ExitedWithZero(game.Finish())) << game.Errors();
+  EXPECT_TRUE(Read(shared_file).has_value());
+}
+
 TEST_F(GameProcess, ASignalWhileAnOutcomeBoxIsUpEndsTheRunAllTheSame) {
   Game game(root, data, {"5", "1m"});
   ASSERT_TRUE(game.WaitFor("box"));
@@ -498,6 +510,9 @@ TEST_F(GameProcess, LostDisplaySavesOnTheWayOut) {
   ASSERT_TRUE(shown) << game.Errors();
   const int status = game.Finish();
   EXPECT_NE(status, -1) << "the game outlived its display";
+  // Qt ends the run with exit(1), which the save rides on; a signal would end it unsaved.
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n"
+                                 << game.Errors();
   const std::optional<Stored> saved = Read(shared_file);
   ASSERT_TRUE(saved.has_value()) << game.Errors();
   EXPECT_EQ(saved->tours, 1U);
