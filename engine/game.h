@@ -9,6 +9,16 @@
 
 namespace zufta {
 
+// Counters are signed 32-bit words that wrap, as a value loaded from a store may sit at a limit.
+[[nodiscard]] constexpr std::int32_t AddWrapping(std::int32_t value, std::int32_t delta) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                   static_cast<std::uint32_t>(delta));
+}
+[[nodiscard]] constexpr std::int32_t SubtractWrapping(std::int32_t value, std::int32_t delta) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) -
+                                   static_cast<std::uint32_t>(delta));
+}
+
 // Where a tour stands. The rules alone move it on; the window shows it as the actions it offers.
 enum class Phase : std::uint8_t {
   NoTour,         // before the first tour of the run
@@ -18,6 +28,33 @@ enum class Phase : std::uint8_t {
   Decided,        // the outcome is known and counts, though its message may still be up
   Finished,       // counted: the next tour
 };
+
+// What the counters keep of tours. A decided tour is one tour, and one win to the side that won
+// it; all arithmetic wraps at 32 bits, as a value loaded from a store may sit at a limit.
+struct Tally {
+  std::int32_t tours = 0;
+  std::int32_t player_wins = 0;
+  std::int32_t computer_wins = 0;
+
+  friend constexpr Tally operator+(const Tally& a, const Tally& b) {
+    return {AddWrapping(a.tours, b.tours), AddWrapping(a.player_wins, b.player_wins),
+            AddWrapping(a.computer_wins, b.computer_wins)};
+  }
+  friend constexpr Tally operator-(const Tally& a, const Tally& b) {
+    return {SubtractWrapping(a.tours, b.tours), SubtractWrapping(a.player_wins, b.player_wins),
+            SubtractWrapping(a.computer_wins, b.computer_wins)};
+  }
+  friend constexpr bool operator==(const Tally&, const Tally&) = default;
+};
+
+[[nodiscard]] constexpr Tally TallyOf(Outcome outcome) {
+  return {1, outcome == Outcome::PlayerWon ? 1 : 0, outcome == Outcome::ComputerWon ? 1 : 0};
+}
+
+// A store's tours count includes the tour on the table, whose number the next start takes over:
+// the load takes it away and the first NewTour counts it again, so the number on screen goes on
+// from where it stopped. A store that has seen no tour decided holds this.
+inline constexpr Tally kNoTourDecided{1, 0, 0};
 
 struct GameState {
   Hand player;
@@ -29,12 +66,14 @@ struct GameState {
   // The tour's outcome, from the moment it is decided to the next tour.
   Outcome outcome = Outcome::Tie;
 
-  // A decided tour counts from the moment it is decided, before its message has been seen.
-  [[nodiscard]] bool TourDecided() const {
-    return phase == Phase::Decided || phase == Phase::Finished;
-  }
+  // Where the tour began in the run's card source: the run's seed and the generator's position
+  // before its first card (Draws tells how many outputs that is).
+  std::uint32_t seed = 0;
+  RandomPosition dealt_from;
+
+  // A take is refused at 21 or more, whoever asks.
   [[nodiscard]] bool CanTake() const {
-    return phase == Phase::Opened || phase == Phase::PlayersTurn;
+    return phase == Phase::Opened || (phase == Phase::PlayersTurn && Score(player) < 21);
   }
   [[nodiscard]] bool CanPass() const { return phase == Phase::PlayersTurn; }
   [[nodiscard]] bool CanStartTour() const {
@@ -50,16 +89,6 @@ struct GameState {
 inline constexpr std::int32_t kDrawPauseMs = 10;
 inline constexpr std::int32_t kNextTourPauseMs = 1000;
 inline constexpr std::int32_t kTourWidth = 441;
-
-// Counters are signed 32-bit words that wrap, as a value loaded from a store may sit at a limit.
-[[nodiscard]] constexpr std::int32_t AddWrapping(std::int32_t value, std::int32_t delta) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
-                                   static_cast<std::uint32_t>(delta));
-}
-[[nodiscard]] constexpr std::int32_t SubtractWrapping(std::int32_t value, std::int32_t delta) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) -
-                                   static_cast<std::uint32_t>(delta));
-}
 
 // The tests run in order and the first that holds decides; a score of 22 on two cards is a pair
 // of aces, which beats everything but the other side's pair of aces.
@@ -103,7 +132,7 @@ class BasicGame {
   BasicGame(View& view, Clock& platform) : view_(view), platform_(platform) {}
 
   // Start-up order: seed, fresh hands, the store's load, the first tour. `load` runs while the
-  // counters are still 0 and may replace them.
+  // counters are still 0 and may replace them (LoadCounters).
   template <class Load>
   void StartUp(Load&& load) {
     SeedRandom();
@@ -113,7 +142,10 @@ class BasicGame {
     NewTour();
   }
 
-  void SeedRandom() { zufta::SeedRandom(random_, static_cast<std::uint32_t>(platform_.Time())); }
+  void SeedRandom() {
+    state_.seed = static_cast<std::uint32_t>(platform_.Time());
+    zufta::SeedRandom(random_, state_.seed);
+  }
 
   // Redraws while the candidate is in either hand; every attempt pauses, the first one too.
   Card DrawCard(Side side) {
@@ -139,6 +171,7 @@ class BasicGame {
       return;
     }
     state_.phase = Phase::Opened;
+    state_.dealt_from = PositionOf(random_);
     state_.ToursCount = AddWrapping(state_.ToursCount, 1);
     view_.EnableAction(UserAction::NextTour, false);
     view_.EnableAction(UserAction::Take, true);
@@ -151,7 +184,7 @@ class BasicGame {
   }
 
   void TakeCard() {
-    if (!state_.CanTake() || Score(state_.player) >= 21) {
+    if (!state_.CanTake()) {
       return;
     }
     do {
@@ -183,11 +216,10 @@ class BasicGame {
     if (view_.Checked(Option::SM)) {
       view_.ShowOutcome(outcome);
     }
-    if (outcome == Outcome::PlayerWon) {
-      state_.PlayerWins = AddWrapping(state_.PlayerWins, 1);
-    } else if (outcome == Outcome::ComputerWon) {
-      state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, 1);
-    }
+    // The tour itself was counted when it was dealt.
+    const Tally counted = TallyOf(outcome);
+    state_.PlayerWins = AddWrapping(state_.PlayerWins, counted.player_wins);
+    state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, counted.computer_wins);
     state_.phase = Phase::Finished;
     view_.EnableAction(UserAction::NextTour, true);
     if (view_.Checked(Option::ATC)) {
@@ -210,6 +242,13 @@ class BasicGame {
         return;
       }
     }
+  }
+
+  // The counters from what a store holds (kNoTourDecided when it has seen no tour decided).
+  void LoadCounters(const Tally& stored) {
+    state_.ToursCount = SubtractWrapping(stored.tours, kNoTourDecided.tours);
+    state_.PlayerWins = stored.player_wins;
+    state_.ComputerWinsCount = stored.computer_wins;
   }
 
   [[nodiscard]] GameState& State() { return state_; }

@@ -26,6 +26,14 @@ void SeedRandom(RandomState& state, std::uint32_t t) {
   }
   state.j = 0;
   state.k = 31;
+  state.wraps = 0;
+}
+
+void SeedAndSkip(RandomState& state, std::uint32_t seed, std::uint64_t draws) {
+  SeedRandom(state, seed);
+  for (std::uint64_t i = 0; i < draws; ++i) {
+    (void)NextRandom(state);
+  }
 }
 
 }  // namespace zufta

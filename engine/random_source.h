@@ -12,6 +12,9 @@ struct RandomState {
   std::array<std::uint32_t, 55> table{};
   std::int32_t j = 0;   // entry the next call reads; runs down and wraps from 0 to 54
   std::int32_t k = 31;  // offset from j to the entry overwritten; 31 or -24, j + k in 0..54
+  // Times j has wrapped from 0 to 54 since seeding: with j it tells how many outputs were drawn,
+  // at no cost to a draw that does not wrap.
+  std::uint64_t wraps = 0;
 };
 
 // Fills the table from t, the low 32 bits of the calendar clock in seconds.
@@ -30,6 +33,7 @@ void SeedRandom(RandomState& state, std::uint32_t t);
   if (j < 0) {
     j = 54;
     k -= 55;
+    ++state.wraps;
   }
   if (j + k < 0) {
     k += 55;
@@ -38,6 +42,27 @@ void SeedRandom(RandomState& state, std::uint32_t t);
   state.k = k;
   return static_cast<std::int32_t>(r);
 }
+
+// Where the generator stands, as cheap to copy as two words: enough to tell how many outputs it
+// has given since seeding.
+struct RandomPosition {
+  std::uint64_t wraps = 0;
+  std::int32_t j = 0;
+};
+[[nodiscard]] constexpr RandomPosition PositionOf(const RandomState& state) {
+  return {state.wraps, state.j};
+}
+// How many outputs NextRandom has given since seeding: j runs 0, 54, 53 .. 0, wrapping at the
+// first call and every 55 calls after it.
+[[nodiscard]] constexpr std::uint64_t Draws(const RandomPosition& at) {
+  return at.wraps == 0 ? 0 : (at.wraps - 1) * 55 + static_cast<std::uint64_t>(55 - at.j);
+}
+[[nodiscard]] constexpr std::uint64_t Draws(const RandomState& state) {
+  return Draws(PositionOf(state));
+}
+
+// Seeds with `seed` and draws `draws` outputs: the source as it stood after them.
+void SeedAndSkip(RandomState& state, std::uint32_t seed, std::uint64_t draws);
 
 // The candidate a generator output stands for: the output read as unsigned, modulo 36. No
 // correction for the four extra values that 2^32 leaves to the cards 0..3.

@@ -82,7 +82,7 @@ constexpr StoredCounters kFreshStore{1, 0, 0};
 
 StoredCounters ToStore(const GameState& state) {
   StoredCounters counters{state.ToursCount, state.PlayerWins, state.ComputerWinsCount};
-  if (state.TourDecided()) {
+  if (state.phase == Phase::Decided || state.phase == Phase::Finished) {
     counters.tours = AddWrapping(counters.tours, 1);
   }
   if (state.phase == Phase::Decided) {  // decided, its count still to come after the message

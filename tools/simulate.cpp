@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "simulate.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <thread>
@@ -28,9 +29,9 @@ class SimView final {
   void UpdateLabels(const GameState&) {}
   void TourDecided(Outcome) {}
   void ShowOutcome(Outcome) {}
-  [[nodiscard]] bool Checked(Option option) const {
-    return option == Option::AMC || (option == Option::ATC && atc_);
-  }
+  // The automatic pass stays off: the player passes at its stand, 21 or more included, which
+  // plays the same tours without the rules calling back into themselves through the view.
+  [[nodiscard]] bool Checked(Option option) const { return option == Option::ATC && atc_; }
   void SetWidth(std::int32_t) {}
   void Refresh() {}
   inline void ClickPass();
@@ -63,28 +64,23 @@ Tally PlayTours(std::int64_t tours, std::uint32_t seed, std::int32_t stand, bool
   game.StartUp([] {});
 
   const GameState& state = game.State();
-  Tally tally;
+  // The rules refuse a take at 21 or more whatever the stand.
+  const std::int32_t take_below = std::min(stand, 21);
+  // Counted in locals, which stay in registers, by outcome: wins, losses, ties.
+  std::array<std::int64_t, 3> by_outcome{};
   std::int64_t unreported = 0;
   for (std::int64_t i = 0; i < tours; ++i) {
     const std::int32_t tour = state.ToursCount;
-    const std::int32_t wins = state.PlayerWins;
-    const std::int32_t losses = state.ComputerWinsCount;
     // With ATC set an automatic pass runs the next tour's start inside TakeCard: the tour count
     // tells that this tour is over.
-    while (state.ToursCount == tour && state.CanTake() && Score(state.player) < stand) {
+    while (Score(state.player) < take_below && state.ToursCount == tour) {
       game.TakeCard();
     }
     if (state.ToursCount == tour) {
       game.PassMove();  // refused before the first take, as at a stand of 0
     }
-    ++tally.tours;
-    if (state.PlayerWins != wins) {
-      ++tally.wins;
-    } else if (state.ComputerWinsCount != losses) {
-      ++tally.losses;
-    } else {
-      ++tally.ties;
-    }
+    const bool decided = state.ToursCount != tour || state.phase == Phase::Finished;
+    ++by_outcome[static_cast<std::size_t>(decided ? state.outcome : Outcome::Tie)];
     if (state.ToursCount == tour) {
       game.NewTour();
     }
@@ -96,7 +92,8 @@ Tally PlayTours(std::int64_t tours, std::uint32_t seed, std::int32_t stand, bool
   if (progress && unreported > 0) {
     progress(unreported);
   }
-  return tally;
+  const auto [wins, losses, ties] = by_outcome;
+  return {tours, wins, losses, ties};
 }
 
 Tally Simulate(const SimulateOptions& options, const std::function<void(std::int64_t)>& progress) {

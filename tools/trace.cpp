@@ -67,8 +67,9 @@ class TraceView final : public GameView, public Platform {
            {"YW", state.PlayerWins},
            {"CW", state.ComputerWinsCount}});
   }
-  // The window keeps the counters here; nothing changes on screen, so the trace has no line.
-  void TourDecided(Outcome) override {}
+  // Nothing changes on screen, so the trace has no line; what the store takes is kept.
+  void TourDecided(Outcome outcome) override { decided_ = decided_ + TallyOf(outcome); }
+  [[nodiscard]] const zufta::Tally& Decided() const { return decided_; }
   void ShowOutcome(Outcome outcome) override {
     Print({{"effect", "ShowOutcome"}, {"outcome", OutcomeName(outcome)}});
   }
@@ -95,6 +96,7 @@ class TraceView final : public GameView, public Platform {
   std::uint32_t seed_;
   Game* game_ = nullptr;
   std::array<bool, 3> checked_;
+  zufta::Tally decided_;
 };
 
 }  // namespace
@@ -110,12 +112,8 @@ void RunTrace(const TraceOptions& options, std::ostream& out) {
     }
     // A store that could be opened: its counters replace the zeros, the options it holds are
     // the check marks given on the command line, and the tour about to start takes its number.
-    GameState& state = game.State();
-    state.ToursCount = (*options.load)[0];
-    state.PlayerWins = (*options.load)[1];
-    state.ComputerWinsCount = (*options.load)[2];
-    state.ToursCount = AddWrapping(state.ToursCount, -1);
-    view.UpdateLabels(state);
+    game.LoadCounters(*options.load);
+    view.UpdateLabels(game.State());
   });
 
   for (const TraceAction action : options.actions) {
@@ -139,6 +137,15 @@ void RunTrace(const TraceOptions& options, std::ostream& out) {
         view.Toggle(Option::SM);
         break;
     }
+  }
+  if (options.stored) {
+    const zufta::Tally stored = options.load.value_or(kNoTourDecided) + view.Decided();
+    out << nlohmann::ordered_json{{"stored",
+                                   {{"ToursPlayed", stored.tours},
+                                    {"YourWins", stored.player_wins},
+                                    {"ComputerWins", stored.computer_wins}}}}
+               .dump()
+        << '\n';
   }
 }
 

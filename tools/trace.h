@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
 #include <vector>
+
+#include "game.h"
 
 namespace zufta::tools {
 
@@ -16,9 +17,11 @@ struct TraceOptions {
   bool amc = true;
   bool atc = false;
   bool sm = true;
-  // Counters of a store that could be opened: tours, the player's wins, the computer's wins.
-  std::optional<std::array<std::int32_t, 3>> load;
+  // Counters of a store that could be opened.
+  std::optional<zufta::Tally> load;
   std::vector<TraceAction> actions;
+  // After the effects, one more line: what the store holds once the decided tours are in it.
+  bool stored = false;
 };
 
 // Runs the start-up and the actions, printing every effect as one JSON object per line.

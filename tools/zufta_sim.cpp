@@ -202,6 +202,9 @@ int Main(int argc, char** argv) {
   trace->add_option("--load", load_text, "a store holding TOURS,YOURWINS,COMPUTERWINS")
       ->type_name("INT,INT,INT");
   trace->add_option("actions", action_texts, "take, pass, next, amc, atc, sm")->type_name("ACTION");
+  bool stored = false;
+  trace->add_flag("--stored", stored,
+                  "end with the counters the store holds once the decided tours are in it");
 
   std::string tours_text;
   std::string sim_seed_text;
@@ -257,8 +260,10 @@ int Main(int argc, char** argv) {
     options.atc = ParseSwitch("--atc", atc);
     options.sm = ParseSwitch("--sm", sm);
     if (trace->count("--load") > 0) {
-      options.load = ParseLoad(load_text);
+      const std::array<std::int32_t, 3> load = ParseLoad(load_text);
+      options.load = zufta::Tally{load[0], load[1], load[2]};
     }
+    options.stored = stored;
     for (const auto& text : action_texts) {
       options.actions.push_back(ParseAction(text));
     }

@@ -44,13 +44,13 @@ QString TourHint(const Odds& best) {
 }
 
 QString OddsHint::For(const GameState& state) {
-  if (state.phase != Phase::Opened && state.phase != Phase::PlayersTurn) {
+  if (!state.CanTake() && !state.CanPass()) {
     return {};
   }
   if (!odds_) {
     odds_ = std::make_unique<OddsCalculator>();
   }
-  if (state.phase == Phase::Opened) {
+  if (!state.CanPass()) {  // before the first take
     return TourHint(odds_->ForTour().best);
   }
   const Hand& hand = state.player;

@@ -45,6 +45,81 @@ TEST(StartUp, SeedsLoadsThenStartsTheFirstTour) {
   EXPECT_EQ(game.DrawCard(Side::Player), 30) << "seeded from the clock before the first tour";
 }
 
+// What a store holds, and the tour the next start deals: the stored count includes the tour on
+// the table, so the number goes on from where the last run stopped.
+struct LoadCase {
+  const char* name;
+  Tally stored;
+  std::int32_t first_tour;
+};
+[[maybe_unused]] void PrintTo(const LoadCase& row, std::ostream* os) {
+  *os << row.name;
+}
+class LoadCountersTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadCountersTest, TheFirstTourTakesTheStoredNumber) {
+  const LoadCase& row = GetParam();
+  RecordingView view;
+  Game game(view, view);
+  view.game = &game;
+  game.StartUp([&] { game.LoadCounters(row.stored); });
+  EXPECT_EQ(game.State().ToursCount, row.first_tour);
+  EXPECT_EQ(game.State().PlayerWins, row.stored.player_wins);
+  EXPECT_EQ(game.State().ComputerWinsCount, row.stored.computer_wins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoadCountersTest,
+                         ::testing::Values(LoadCase{"NoTourDecided", {1, 0, 0}, 1},
+                                           LoadCase{"FiveHeldFourDecided", {5, 2, 2}, 5},
+                                           LoadCase{"ZeroStoredShowsZero", {0, 0, 0}, 0},
+                                           LoadCase{"AllBitsSet", {-1, -1, -1}, -1},
+                                           LoadCase{
+                                               "WrapsAtTheLowLimit", {INT32_MIN, 0, 0}, INT32_MIN}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each decided tour adds one tour, and one win to the side that won it.
+TEST(Tally, AnOutcomeFeedsOneCounter) {
+  EXPECT_EQ(TallyOf(Outcome::PlayerWon), (Tally{1, 1, 0}));
+  EXPECT_EQ(TallyOf(Outcome::ComputerWon), (Tally{1, 0, 1}));
+  EXPECT_EQ(TallyOf(Outcome::Tie), (Tally{1, 0, 0}));
+  EXPECT_EQ(kNoTourDecided + TallyOf(Outcome::PlayerWon) + TallyOf(Outcome::Tie), (Tally{3, 1, 0}));
+  EXPECT_EQ((Tally{INT32_MAX, 0, 0}) + TallyOf(Outcome::Tie), (Tally{INT32_MIN, 0, 0}));
+}
+
+// A tour's deal: the run's seed and the outputs drawn before its first card. Seeding again and
+// skipping that many deals the same cards.
+TEST(Deal, SeedAndDrawsBeforeATourDealItAgain) {
+  StartedGame g(1765600000);
+  for (int tour = 0; tour < 30; ++tour) {
+    const GameState& state = g.game.State();
+    const std::uint32_t seed = state.seed;
+    const std::uint64_t before = Draws(state.dealt_from);
+    EXPECT_EQ(Draws(g.game.Random()), before);
+    while (state.CanTake() && Score(state.player) < 17) {
+      g.game.TakeCard();
+    }
+    g.game.PassMove();
+    RandomState again;
+    SeedAndSkip(again, seed, before);
+    std::vector<Card> dealt(state.player.cards.begin(),
+                            state.player.cards.begin() + state.player.count);
+    dealt.insert(dealt.end(), state.computer.cards.begin(),
+                 state.computer.cards.begin() + state.computer.count);
+    std::vector<Card> redrawn;
+    std::uint64_t seen = 0;
+    while (redrawn.size() < dealt.size()) {
+      const Card card = CandidateOf(NextRandom(again));
+      if ((seen >> card & 1U) == 0) {
+        seen |= std::uint64_t{1} << card;
+        redrawn.push_back(card);
+      }
+    }
+    EXPECT_EQ(redrawn, dealt) << "tour " << tour;
+    EXPECT_EQ(Draws(again), Draws(g.game.Random())) << "tour " << tour;
+    g.game.NewTour();
+  }
+}
+
 TEST(StartUp, WithoutAStoreTheFirstTourIsOne) {
   StartedGame g;
   EXPECT_EQ(g.game.State().ToursCount, 1);
@@ -246,30 +321,50 @@ TEST(PassMove, TheTourIsDecidedBeforeItsMessageAndCountedAfter) {
   EXPECT_EQ(g.game.State().phase, Phase::Finished);
 }
 
-// Where a tour stands, and how a test gets there.
+// Where a tour stands, how a test gets there, and what each row expects of it: the actions the
+// rules allow, and those the window shows as available.
 struct PhaseCase {
   const char* name;
-  Phase phase;
   void (*reach)(StartedGame&);
+  Phase phase;
+  bool can_take;
+  bool can_pass;
+  bool can_start;
+  bool take_shown;  // the buttons, as the rules left them
+  bool pass_shown;
+  bool next_shown;
 };
 [[maybe_unused]] void PrintTo(const PhaseCase& row, std::ostream* os) {
   *os << row.name;
 }
 
+// The deck: player 10 + 10 = 20, then the computer 6 + 6, 19, 23; or, at TwentyOne, the ace.
+const std::vector<Card> kPhaseDeck = {4, 13, 0, 9, 1, 7, 2, 3};
+
 const PhaseCase kPhases[] = {
-    {"Opened", Phase::Opened, [](StartedGame&) {}},
-    {"PlayersTurn", Phase::PlayersTurn, [](StartedGame& g) { g.game.TakeCard(); }},
-    {"Finished", Phase::Finished,
+    {"Opened", [](StartedGame&) {}, Phase::Opened, true, false, false, true, false, false},
+    {"PlayersTurn", [](StartedGame& g) { g.game.TakeCard(); }, Phase::PlayersTurn, true, true,
+     false, true, true, false},
+    // With the automatic pass off a take is refused at 21, though its button stays as it was.
+    {"TwentyOne",
+     [](StartedGame& g) {
+       g.view.Set(Option::AMC, false);
+       StackDeck(g.game.Random(), {4, 8});
+       g.game.TakeCard();
+     },
+     Phase::PlayersTurn, false, true, false, true, true, false},
+    {"Finished",
      [](StartedGame& g) {
        g.game.TakeCard();
        g.game.PassMove();
-     }},
+     },
+     Phase::Finished, false, false, true, false, false, true},
 };
 
 class PhaseTest : public ::testing::TestWithParam<PhaseCase> {
  protected:
   void SetUp() override {
-    StackDeck(g.game.Random(), {4, 13, 0, 9, 1, 7, 2, 3});  // player 20; computer 12, 19, 23
+    StackDeck(g.game.Random(), kPhaseDeck);
     GetParam().reach(g);
     ASSERT_EQ(g.game.State().phase, GetParam().phase);
     g.view.Clear();
@@ -277,9 +372,20 @@ class PhaseTest : public ::testing::TestWithParam<PhaseCase> {
   StartedGame g;
 };
 
+TEST_P(PhaseTest, TheRulesAllowWhatTheRowSays) {
+  const PhaseCase& row = GetParam();
+  EXPECT_EQ(g.game.State().CanTake(), row.can_take);
+  EXPECT_EQ(g.game.State().CanPass(), row.can_pass);
+  EXPECT_EQ(g.game.State().CanStartTour(), row.can_start);
+  EXPECT_EQ(g.view.Enabled(UserAction::Take), row.take_shown);
+  EXPECT_EQ(g.view.Enabled(UserAction::Pass), row.pass_shown);
+  EXPECT_EQ(g.view.Enabled(UserAction::NextTour), row.next_shown);
+}
+
 // Whatever calls an action out of its phase (a second click, a repeated key, a stray handler),
 // nothing happens: no effect, no card, no count.
 TEST_P(PhaseTest, ActionsOutOfTheirPhaseDoNothing) {
+  const PhaseCase& row = GetParam();
   const GameState before = g.game.State();
   const auto unchanged = [&](const char* action) {
     const GameState& now = g.game.State();
@@ -291,31 +397,18 @@ TEST_P(PhaseTest, ActionsOutOfTheirPhaseDoNothing) {
     EXPECT_EQ(now.PlayerWins, before.PlayerWins) << action;
     EXPECT_EQ(now.ComputerWinsCount, before.ComputerWinsCount) << action;
   };
-  if (!before.CanTake()) {
+  if (!row.can_take) {
     g.game.TakeCard();
     unchanged("TakeCard");
   }
-  if (!before.CanPass()) {
+  if (!row.can_pass) {
     g.game.PassMove();
     unchanged("PassMove");
   }
-  if (!before.CanStartTour()) {
+  if (!row.can_start) {
     g.game.NewTour();
     unchanged("NewTour");
   }
-}
-
-// The actions the window offers are the engine's own answers at every change.
-TEST_P(PhaseTest, EveryChangeOfTheActionsAgreesWithThePhase) {
-  const GameState& state = g.game.State();
-  const auto can = [&state](UserAction action) {
-    return action == UserAction::Take   ? state.CanTake()
-           : action == UserAction::Pass ? state.CanPass()
-                                        : state.CanStartTour();
-  };
-  EXPECT_EQ(g.view.Enabled(UserAction::Take), can(UserAction::Take));
-  EXPECT_EQ(g.view.Enabled(UserAction::Pass), can(UserAction::Pass));
-  EXPECT_EQ(g.view.Enabled(UserAction::NextTour), can(UserAction::NextTour));
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, PhaseTest, ::testing::ValuesIn(kPhases),
