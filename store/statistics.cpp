@@ -1,232 +1,251 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statistics.h"
 
-#include <cstdint>
-#include <memory>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace zufta::store {
 namespace {
 
-void ReadCounter(Key& key, std::string_view name, std::int32_t& counter) {
-  std::uint32_t value = 0;
-  if (key.QueryValue(name, value)) {
-    counter = static_cast<std::int32_t>(value);
+constexpr std::array<std::string_view, 3> kCounters = {kToursPlayed, kYourWins, kComputerWins};
+constexpr std::array<std::string_view, 3> kPending = {kPendingToursPlayed, kPendingYourWins,
+                                                      kPendingComputerWins};
+
+std::int32_t& Counter(Tally& tally, std::size_t i) {
+  return i == 0 ? tally.tours : i == 1 ? tally.player_wins : tally.computer_wins;
+}
+std::int32_t Counter(const Tally& tally, std::size_t i) {
+  return i == 0 ? tally.tours : i == 1 ? tally.player_wins : tally.computer_wins;
+}
+
+void SetTotals(Values& values, Tally totals) {
+  for (std::size_t i = 0; i < kCounters.size(); ++i) {
+    values.SetDword(kCounters[i], static_cast<std::uint32_t>(Counter(totals, i)));
   }
 }
 
-void ReadOption(Key& key, std::string_view name, bool& check_mark) {
-  std::uint32_t value = 0;
-  if (key.QueryValue(name, value)) {
-    check_mark = value != 0;
+void WriteOptions(Values& values, const StoredOptions& options) {
+  values.SetDword(kAutoMoveChange, options.amc ? 1 : 0);
+  values.SetDword(kAutoTourChange, options.atc ? 1 : 0);
+  values.SetDword(kShowMessages, options.sm ? 1 : 0);
+  values.SetDword(kShowHints, options.sh ? 1 : 0);
+}
+
+// The intent of a fold, one binary value: the journal's name (16 characters), the totals before
+// and after (3 little-endian words each) and the new mark (8 bytes).
+struct Intent {
+  std::string journal;
+  Tally from;
+  Tally to;
+  std::uint64_t mark = 0;
+};
+constexpr std::size_t kIntentSize = 16 + 12 + 12 + 8;
+
+Bytes Encode(const Intent& intent) {
+  Bytes data(intent.journal.begin(), intent.journal.end());
+  data.resize(16);
+  for (Tally tally : {intent.from, intent.to}) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        data.push_back(
+            static_cast<std::uint8_t>(static_cast<std::uint32_t>(Counter(tally, i)) >> shift));
+      }
+    }
   }
-}
-
-StoredCounters Plus(const StoredCounters& a, const StoredCounters& b) {
-  return {AddWrapping(a.tours, b.tours), AddWrapping(a.player_wins, b.player_wins),
-          AddWrapping(a.computer_wins, b.computer_wins)};
-}
-
-StoredCounters Minus(const StoredCounters& a, const StoredCounters& b) {
-  return {SubtractWrapping(a.tours, b.tours), SubtractWrapping(a.player_wins, b.player_wins),
-          SubtractWrapping(a.computer_wins, b.computer_wins)};
-}
-
-// The counters the key holds, a missing one as 0, as the load reads them. `created`: the key
-// stands for `fresh`, what a store that holds nothing yet comes to.
-StoredCounters ReadCounters(Key& key, const StoredCounters& fresh) {
-  if (key.Created()) {
-    return fresh;
+  for (int shift = 0; shift < 64; shift += 8) {
+    data.push_back(static_cast<std::uint8_t>(intent.mark >> shift));
   }
-  StoredCounters counters;
-  ReadCounter(key, kToursPlayed, counters.tours);
-  ReadCounter(key, kYourWins, counters.player_wins);
-  ReadCounter(key, kComputerWins, counters.computer_wins);
-  return counters;
+  return data;
 }
 
-// What a player's own key holds beyond the machine-wide one. A key written before it said so
-// has none of the three values: its counters were the player's whole numbers, which then
-// replaced the machine-wide ones; nullopt for such a key.
-std::optional<StoredCounters> ReadPending(Key& key) {
-  StoredCounters pending;
-  if (key.Created()) {
-    return pending;
-  }
-  std::uint32_t value = 0;
-  if (!key.QueryValue(kPendingToursPlayed, value) && !key.QueryValue(kPendingYourWins, value) &&
-      !key.QueryValue(kPendingComputerWins, value)) {
+std::optional<Intent> Decode(const Bytes& data) {
+  if (data.size() != kIntentSize) {
     return std::nullopt;
   }
-  ReadCounter(key, kPendingToursPlayed, pending.tours);
-  ReadCounter(key, kPendingYourWins, pending.player_wins);
-  ReadCounter(key, kPendingComputerWins, pending.computer_wins);
-  return pending;
-}
-
-void SetCounters(Key& key, const StoredCounters& counters, const StoredOptions& options) {
-  (void)key.SetValue(kToursPlayed, static_cast<std::uint32_t>(counters.tours));
-  (void)key.SetValue(kYourWins, static_cast<std::uint32_t>(counters.player_wins));
-  (void)key.SetValue(kComputerWins, static_cast<std::uint32_t>(counters.computer_wins));
-  (void)key.SetValue(kAutoMoveChange, options.amc ? 1U : 0U);
-  (void)key.SetValue(kAutoTourChange, options.atc ? 1U : 0U);
-  (void)key.SetValue(kShowMessages, options.sm ? 1U : 0U);
-  (void)key.SetValue(kShowHints, options.sh ? 1U : 0U);
-}
-
-// A store that holds nothing yet is read as the first start leaves it: its first tour on the
-// table, which the load does not take away, and no wins.
-constexpr StoredCounters kFreshStore{1, 0, 0};
-
-}  // namespace
-
-StoredCounters ToStore(const GameState& state) {
-  StoredCounters counters{state.ToursCount, state.PlayerWins, state.ComputerWinsCount};
-  if (state.phase == Phase::Decided || state.phase == Phase::Finished) {
-    counters.tours = AddWrapping(counters.tours, 1);
-  }
-  if (state.phase == Phase::Decided) {  // decided, its count still to come after the message
-    if (state.outcome == Outcome::PlayerWon) {
-      counters.player_wins = AddWrapping(counters.player_wins, 1);
-    } else if (state.outcome == Outcome::ComputerWon) {
-      counters.computer_wins = AddWrapping(counters.computer_wins, 1);
+  Intent intent;
+  intent.journal.assign(data.begin(), data.begin() + 16);
+  std::size_t at = 16;
+  const auto word = [&](int bytes) {
+    std::uint64_t value = 0;
+    for (int shift = 0; shift < 8 * bytes; shift += 8) {
+      value |= std::uint64_t{data[at++]} << shift;
     }
-  }
-  return counters;
-}
-
-bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options,
-                    std::error_code& error) {
-  const std::unique_ptr<Key> key = registry.OpenKey(kStatisticKey, error);
-  if (!key) {
-    return false;
-  }
-  ReadCounter(*key, kToursPlayed, state.ToursCount);
-  ReadCounter(*key, kYourWins, state.PlayerWins);
-  ReadCounter(*key, kComputerWins, state.ComputerWinsCount);
-  ReadOption(*key, kAutoMoveChange, options.amc);
-  ReadOption(*key, kAutoTourChange, options.atc);
-  ReadOption(*key, kShowMessages, options.sm);
-  ReadOption(*key, kShowHints, options.sh);
-  // The stored count includes the tour in progress at closing; the first NewTour counts it
-  // again, so the number on screen goes on from where it stopped.
-  state.ToursCount = AddWrapping(state.ToursCount, -1);
-  return true;
-}
-
-bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options) {
-  std::error_code ignored;
-  return LoadStatistics(registry, state, options, ignored);
-}
-
-LoadResult LoadStatistics(Registry& shared, Registry* own, GameState& state,
-                          StoredOptions& options) {
-  LoadResult result;
-  std::error_code error;
-  const auto unreadable = [](const std::error_code& e) {
-    return e && e != std::errc::no_such_file_or_directory;
+    return value;
   };
-  if (own != nullptr) {
-    if (LoadStatistics(*own, state, options, error)) {
-      result.loaded = true;
-      result.own = true;
-      return result;
-    }
-    if (unreadable(error)) {
-      result.unreadable = error;
+  for (Tally* tally : {&intent.from, &intent.to}) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      Counter(*tally, i) = static_cast<std::int32_t>(static_cast<std::uint32_t>(word(4)));
     }
   }
-  result.loaded = LoadStatistics(shared, state, options, error);
-  if (!result.loaded && unreadable(error)) {
-    result.unreadable = error;
-  }
-  return result;
+  intent.mark = word(8);
+  return intent;
 }
 
-Failure WriteStatistics(Registry& registry, const StoredCounters& counters,
-                        const StoredOptions& options) {
-  std::error_code error;
-  const std::unique_ptr<Key> key = registry.CreateKey(kStatisticKey, error);
-  if (!key) {
-    return FailureOf(error);
+// A fold cut short: completed when each total is still where it started or already where it was
+// going (the values go one at a time), dropped when another writer has changed them since, as a
+// hand in regedit may; then the journal's tours are taken again by the next fold.
+void Settle(Values& values) {
+  const Bytes* data = values.Find(kFoldIntent);
+  if (data == nullptr) {
+    return;
   }
-  SetCounters(*key, counters, options);
-  return FailureOf(key->Flush());
-}
-
-namespace {
-
-// Adds to the machine-wide key, taking in the player's own key; the error of the save.
-std::error_code SaveShared(Registry& shared, Registry* own, const SaveRequest& request,
-                           const StoredCounters& counted, std::string& kept_aside) {
-  std::error_code error;
-  const std::unique_ptr<Key> key = shared.CreateKey(kStatisticKey, error);
-  if (!key) {
-    return error;
-  }
-  // What the player's own key holds beyond the machine-wide one comes along, under the own
-  // key's lock until the own key is gone, so that no save of another copy slips in between.
-  std::unique_ptr<Key> own_key;
-  if (own != nullptr && (own->OpenKey(kStatisticKey, error) != nullptr ||
-                         error != std::errc::no_such_file_or_directory)) {
-    own_key = own->CreateKey(kStatisticKey, error);
-  }
-  StoredCounters merged = Plus(ReadCounters(*key, kFreshStore), counted);
-  if (own_key) {
-    const std::optional<StoredCounters> pending = ReadPending(*own_key);
-    merged = pending ? Plus(merged, *pending)
-                     : Plus(ReadCounters(*own_key, request.since), counted);
-  }
-  SetCounters(*key, merged, request.options);
-  error = key->Flush();
-  kept_aside = key->KeptAside();
-  if (own_key && !error) {
-    // Should the removal fail, the next start reads the own key, and the next save adds what
-    // it holds again: a count too many rather than a tour lost.
-    (void)own_key->Remove();
-    if (kept_aside.empty()) {
-      kept_aside = own_key->KeptAside();
+  if (const std::optional<Intent> intent = Decode(*data)) {
+    Tally now = TotalsOf(values);
+    Tally from = intent->from;
+    Tally to = intent->to;
+    bool between = true;
+    for (std::size_t i = 0; i < 3; ++i) {
+      between =
+          between && (Counter(now, i) == Counter(from, i) || Counter(now, i) == Counter(to, i));
+    }
+    if (between) {
+      SetTotals(values, to);
+      values.SetDword(MarkName(intent->journal), static_cast<std::uint32_t>(intent->mark));
     }
   }
-  return error;
+  values.Remove(kFoldIntent);
 }
 
-// Adds to the player's own key and to what it keeps for the machine-wide key.
-bool SaveOwn(Registry& own, const SaveRequest& request, const StoredCounters& counted,
-             std::string& kept_aside) {
-  std::error_code error;
-  const std::unique_ptr<Key> key = own.CreateKey(kStatisticKey, error);
-  if (!key) {
-    return false;
+// An own key of an older version: what it holds for the machine-wide key, and a name for those
+// numbers that the journal keeps with the carry, so that they are never carried twice.
+std::optional<std::pair<Tally, std::string>> OldCounters(const Values& own, const Tally& machine) {
+  std::string from = "own";
+  bool any = false;
+  bool pending = false;
+  Tally counters;
+  Tally kept;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto counter = own.Dword(kCounters[i]);
+    const auto later = own.Dword(kPending[i]);
+    Counter(counters, i) = static_cast<std::int32_t>(counter.value_or(0));
+    Counter(kept, i) = static_cast<std::int32_t>(later.value_or(0));
+    any = any || counter || later;
+    pending = pending || later;
+    from.append(i == 0 ? ":" : ",").append(counter ? std::to_string(*counter) : "-");
   }
-  // A new own key starts from this run's numbers, as the player last saw them.
-  SetCounters(*key, Plus(ReadCounters(*key, request.since), counted), request.options);
-  // An own key from before the pending values stays as it was written: its whole numbers
-  // replace the machine-wide ones at the next save that goes through.
-  if (const std::optional<StoredCounters> before = ReadPending(*key)) {
-    const StoredCounters pending = Plus(*before, counted);
-    (void)key->SetValue(kPendingToursPlayed, static_cast<std::uint32_t>(pending.tours));
-    (void)key->SetValue(kPendingYourWins, static_cast<std::uint32_t>(pending.player_wins));
-    (void)key->SetValue(kPendingComputerWins, static_cast<std::uint32_t>(pending.computer_wins));
+  for (std::size_t i = 0; i < 3; ++i) {
+    from.append(",").append(std::to_string(Counter(kept, i)));
   }
-  const bool saved = !key->Flush();
-  if (kept_aside.empty()) {
-    kept_aside = key->KeptAside();
+  if (!any) {
+    return std::nullopt;
   }
-  return saved;
+  if (!pending) {
+    // Older still: the player's whole numbers, which replaced the machine-wide ones. What they
+    // hold beyond them comes over; nothing of the others' is taken away.
+    for (std::size_t i = 0; i < 3; ++i) {
+      Counter(kept, i) = std::max(0, SubtractWrapping(Counter(counters, i), Counter(machine, i)));
+    }
+  }
+  return std::pair{kept, from};
 }
 
 }  // namespace
 
-SaveResult SaveStatistics(Registry& shared, Registry* own, const SaveRequest& request) {
-  const StoredCounters counted = Minus(request.now, request.since);
-  SaveResult result;
-  result.shared_error = SaveShared(shared, own, request, counted, result.kept_aside);
-  result.shared = FailureOf(result.shared_error);
-  if (result.shared != Failure::kNone && own != nullptr) {
-    result.own = SaveOwn(*own, request, counted, result.kept_aside);
+std::string MarkName(std::string_view journal_id) {
+  return "Journal " + std::string(journal_id);
+}
+
+Tally TotalsOf(const Values& values) {
+  if (!values.exists) {
+    return kNoTourDecided;
   }
-  return result;
+  Tally totals;
+  for (std::size_t i = 0; i < 3; ++i) {
+    Counter(totals, i) = static_cast<std::int32_t>(values.Dword(kCounters[i]).value_or(0));
+  }
+  return totals;
+}
+
+void ReadOptions(const Values& values, StoredOptions& options) {
+  const auto read = [&values](std::string_view name, bool& check_mark) {
+    if (const auto value = values.Dword(name)) {
+      check_mark = *value != 0;
+    }
+  };
+  read(kAutoMoveChange, options.amc);
+  read(kAutoTourChange, options.atc);
+  read(kShowMessages, options.sm);
+  read(kShowHints, options.sh);
+}
+
+Loaded Load(Store& machine, Store* own, Journal& journal, std::int64_t now) {
+  Loaded loaded;
+  Values values;
+  if (const std::error_code error = machine.Read(values);
+      error && error != std::errc::no_such_file_or_directory) {
+    loaded.unreadable = error;
+    values = Values();
+  }
+  loaded.totals = TotalsOf(values);
+  ReadOptions(values, loaded.options);
+  loaded.journal = journal.Open();
+  Values own_values;
+  if (own != nullptr && !own->Read(own_values)) {
+    ReadOptions(own_values, loaded.options);
+    const auto old = OldCounters(own_values, loaded.totals);
+    if (old && !loaded.journal) {
+      loaded.journal = old->first == Tally{} ? std::error_code()
+                                             : journal.CarryOnce(now, old->first, old->second);
+      loaded.own_carried = !loaded.journal;
+    }
+  }
+  JournalPart part;
+  if (!loaded.journal &&
+      !(loaded.journal = journal.Sum(values.Dword(MarkName(journal.Id())).value_or(0), part))) {
+    loaded.totals = loaded.totals + part.tally;
+    loaded.damaged = part.damaged;
+  }
+  return loaded;
+}
+
+Folded Fold(Store& machine, Store* own, const Journal& journal, const FoldRequest& request) {
+  Folded folded;
+  if (request.machine) {
+    folded.machine = machine.Update([&](Values& values) {
+      Settle(values);
+      const std::string mark = MarkName(journal.Id());
+      const std::uint64_t taken = values.Dword(mark).value_or(0);
+      JournalPart part{{}, taken, 0};
+      if (!journal.Id().empty() && journal.Sum(taken, part)) {
+        part = {{}, taken, 0};  // not read: its tours wait there for the next fold
+      }
+      folded.added = part.tally + request.unjournaled;
+      if (folded.added != Tally{} || part.end != taken) {
+        const Tally from = TotalsOf(values);
+        values.SetBytes(kFoldIntent, Encode({journal.Id(), from, from + folded.added, part.end}));
+        SetTotals(values, from + folded.added);
+      }
+      WriteOptions(values, request.options);
+      if (part.end != taken) {
+        values.SetDword(mark, static_cast<std::uint32_t>(part.end));
+      }
+      values.Remove(kFoldIntent);
+      return !values.Changes().empty();
+    });
+    folded.kept_aside = machine.KeptAside();
+  }
+  if (request.machine && !folded.machine) {
+    Values own_values;
+    if (own != nullptr && !own->Read(own_values) &&
+        (request.own_carried || !OldCounters(own_values, {}))) {
+      folded.own = own->Remove();  // the machine-wide key has the numbers and the check marks
+    }
+    return folded;
+  }
+  folded.added = {};
+  if (own != nullptr) {
+    folded.own = own->Update([&](Values& values) {
+      WriteOptions(values, request.options);
+      for (std::size_t i = 0; request.own_carried && i < 3; ++i) {
+        values.Remove(kCounters[i]);
+        values.Remove(kPending[i]);
+      }
+      return !values.Changes().empty();
+    });
+    folded.own_written = !folded.own;
+  }
+  return folded;
 }
 
 }  // namespace zufta::store

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The three counters and the four check marks that survive from one run to the next, as seven
-// 32-bit values of one machine-wide key.
+// The statistics on top of the store: three counters and the menu's check marks, kept in one
+// machine-wide key, and every tour each player decided, kept in the player's journal first. The
+// machine-wide key takes a journal's tours by folding them in.
 
 #include <string>
 #include <string_view>
 #include <system_error>
 
 #include "game.h"
-#include "registry.h"
+#include "journal.h"
+#include "store.h"
 
 namespace zufta::store {
 
@@ -26,10 +28,15 @@ inline constexpr std::string_view kShowMessages = "Show Messages";
 // Added after the first six: a key written before it lacks the value and reads as off.
 inline constexpr std::string_view kShowHints = "Show Hints";
 
-// Only in a player's own key: what of its counters the machine-wide key has not taken yet.
+// In a player's own key written by an older version: what the machine-wide key had not taken.
 inline constexpr std::string_view kPendingToursPlayed = "Pending ToursPlayed";
 inline constexpr std::string_view kPendingYourWins = "Pending YourWins";
 inline constexpr std::string_view kPendingComputerWins = "Pending ComputerWins";
+
+// A fold being written into a store that writes one value at a time (Fold).
+inline constexpr std::string_view kFoldIntent = "Fold";
+// How far the machine-wide key has taken a journal, in bytes: "Journal 5f0c2a9e81b4d7f3".
+[[nodiscard]] std::string MarkName(std::string_view journal_id);
 
 // The check marks of the menu items AMC, ATC, SM and SH, at their defaults.
 struct StoredOptions {
@@ -41,77 +48,56 @@ struct StoredOptions {
   friend bool operator==(const StoredOptions&, const StoredOptions&) = default;
 };
 
-// The counters as the key holds them. The tours count includes the tour on the table, whose
-// number the next start takes over; all arithmetic wraps at 32 bits.
-struct StoredCounters {
-  std::int32_t tours = 0;
-  std::int32_t player_wins = 0;
-  std::int32_t computer_wins = 0;
-
-  friend bool operator==(const StoredCounters&, const StoredCounters&) = default;
-};
-
-// What a run's counters come to in the key. A decided tour counts from the moment it is decided,
-// its message still up or not, and it is then one of the tours played: the count is one higher,
-// so that the next start deals a tour of its own instead of taking the decided one's number.
-[[nodiscard]] StoredCounters ToStore(const GameState& state);
+// The counters a key holds: a missing one of a key that is there reads 0, and a key that is not
+// there holds kNoTourDecided.
+[[nodiscard]] Tally TotalsOf(const Values& values);
+// A check mark is set by any value but 0; one that is missing or cannot be read stays as it is.
+void ReadOptions(const Values& values, StoredOptions& options);
 
 // --- Load
 
-// When the key can be opened: reads the seven values in order (a missing counter keeps its value,
-// a missing or unreadable option keeps its check mark; any value but 0 sets it), decreases
-// ToursCount by one, wrapping, and returns true. The caller then sets its check marks from
-// `options` and runs UpdateLabels. Otherwise changes nothing, returns false and says why in
-// `error` (no_such_file_or_directory when there is no key).
-[[nodiscard]] bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options,
-                                  std::error_code& error);
-[[nodiscard]] bool LoadStatistics(Registry& registry, GameState& state, StoredOptions& options);
-
-struct LoadResult {
-  bool loaded = false;  // read from one of the keys
-  bool own = false;     // from the player's own key
-  // A key that is there but could not be read: the numbers start again, and the next save keeps
-  // what stands there aside. Empty otherwise.
-  std::error_code unreadable;
-};
-
-// At start the player's own key, when there is one, is read instead of the machine-wide key:
-// it holds what this player saved last, when the machine-wide key would not take it.
-[[nodiscard]] LoadResult LoadStatistics(Registry& shared, Registry* own, GameState& state,
-                                        StoredOptions& options);
-
-// --- Save
-
-// Writes the seven values in order over what the key holds, the counters as their bit patterns
-// and the options as exactly 1 or 0, going on past a write that fails, then flushes. For tools
-// and tests that put a known state in place; a run of the game saves with SaveStatistics below.
-Failure WriteStatistics(Registry& registry, const StoredCounters& counters,
-                        const StoredOptions& options);
-
-// One save of a run: its counters now and as they stood at its last save that went through (or
-// at its start). What it counted in between is added to what the key holds under its lock, so
-// two copies of the game, or a hand that edits the key meanwhile, lose nothing of each other's;
-// with one copy the key ends up holding `now`. The options are simply this run's.
-struct SaveRequest {
-  StoredCounters now;
-  StoredCounters since;
+struct Loaded {
+  Tally totals;  // the machine-wide key's, with what this player's journal holds beyond them
   StoredOptions options;
+  // The machine-wide key is there but could not be read: its numbers start again, and the first
+  // fold keeps it aside.
+  std::error_code unreadable;
+  std::error_code journal;   // why the journal could not be read or written
+  std::int32_t damaged = 0;  // lines of the journal that could not be read
+  bool own_carried = false;  // an own key of an older version was taken into the journal
 };
 
-struct SaveResult {
-  Failure shared = Failure::kNone;  // why the machine-wide key did not take the save
-  std::error_code shared_error;     // the error behind it
-  bool own = false;                 // the save went to the player's own key instead
-  // Set when this save kept what could not be read aside before writing the key anew.
-  std::string kept_aside;
-  [[nodiscard]] bool Saved() const { return shared == Failure::kNone || own; }
+// Reads the machine-wide key, the player's own key (whose check marks are this player's) and the
+// journal, making it when missing. An own key with counters, written by an older version, is
+// taken into the journal as a carry, once: its pending numbers, or (older still) what its
+// numbers hold beyond the machine-wide ones. Never waits for another player.
+[[nodiscard]] Loaded Load(Store& machine, Store* own, Journal& journal, std::int64_t now);
+
+// --- Fold
+
+struct FoldRequest {
+  StoredOptions options;
+  Tally unjournaled;         // tours the journal could not take, counted here instead
+  bool machine = true;       // false: this player may not write the machine-wide key
+  bool own_carried = false;  // the own key's old counters are in the journal: they may go
 };
 
-// Adds to the machine-wide key, together with whatever the player's own key holds beyond it,
-// then removes the player's own key, so that the next start reads the machine-wide one again.
-// When the machine-wide key refuses, adds to the player's own key instead, remembering there
-// what the machine-wide key still lacks. Nothing is counted twice, nothing is dropped: what a
-// save that goes nowhere leaves out stays for the next save of the same run to add.
-SaveResult SaveStatistics(Registry& shared, Registry* own, const SaveRequest& request);
+struct Folded {
+  std::error_code machine;   // why the machine-wide key took nothing (kNoRights: never will)
+  std::error_code own;       // why the player's own key could not be written or removed
+  Tally added;               // what the fold added to the machine-wide key
+  std::string kept_aside;    // what the machine-wide key could not read, kept under this name
+  bool own_written = false;  // the check marks went to the player's own key instead
+};
+
+// Under the machine-wide key's lock: adds what the journal holds beyond what the key has taken
+// from it (its mark), with `unjournaled`, and moves the mark on; the check marks are this run's.
+// The totals and the mark change together: in one rename in the file store; in the registry,
+// which writes one value at a time, after an intent naming both the totals before and after and
+// the new mark, which the next writer, whoever it is, completes or drops by the totals it finds.
+// A kill at any point thus neither loses nor doubles a tour. Once the machine-wide key has taken
+// it, the player's own key goes; when it will not, the check marks go to the own key.
+[[nodiscard]] Folded Fold(Store& machine, Store* own, const Journal& journal,
+                          const FoldRequest& request);
 
 }  // namespace zufta::store

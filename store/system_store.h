@@ -1,23 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The statistics store of the system the game runs on: the machine-wide store, and the player's
-// own behind it for a player who may not write the machine-wide one. Each system has its own
-// file of this (CMake picks it): on Linux the file store (file_registry.h) under
-// ZUFTA_STORE_ROOT and $XDG_DATA_HOME/zufta; on Windows the registry (windows_registry.h) under
-// HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER.
+// Where the system keeps the statistics, and what it does for the journal (journal.h): each
+// system has its own file of this, which CMake picks.
+//   Linux    the file store (file_store.h) under ZUFTA_STORE_ROOT; the player's own key and
+//            journal in $XDG_DATA_HOME/zufta (~/.local/share/zufta when it is unset)
+//   Windows  the registry (registry_store.h): HKEY_LOCAL_MACHINE, and HKEY_CURRENT_USER for the
+//            player's own key; the journal in %LOCALAPPDATA%\Zufta
 
+#include <filesystem>
 #include <memory>
 
-#include "registry.h"
+#include "store.h"
 
 namespace zufta::store {
 
 struct SystemStore {
-  std::unique_ptr<Registry> shared;
-  std::unique_ptr<Registry> own;
+  std::unique_ptr<Store> machine;
+  std::unique_ptr<Store> own;
+  std::filesystem::path journal;
 };
 
-[[nodiscard]] SystemStore OpenSystemStore();
+// The player's folder: `folder` when given (a test's or a tool's), else the system's own.
+[[nodiscard]] SystemStore OpenSystemStore(const std::filesystem::path& folder = {});
 
 }  // namespace zufta::store

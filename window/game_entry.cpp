@@ -84,8 +84,7 @@ CommandLineAsk ReadCommandLine(QCommandLineParser& parser, const QStringList& ar
   return parser.isSet(version) ? CommandLineAsk::Version : CommandLineAsk::Play;
 }
 
-int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform,
-            store::Registry* own) {
+int RunGame(int argc, char** argv, store::SystemStore* store, Platform& platform) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) {
     arguments.append(QString::fromLocal8Bit(argv[i]));
@@ -118,11 +117,13 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
   Application::SetTitle(QCoreApplication::translate("TMainWindow", "Карточная игра \"Зуфта\""));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.zufta"));
   QGuiApplication::setWindowIcon(pictures::ApplicationIcon());
+  // The run ends once the statistics are kept after a close, not when the window goes.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
   try {
-    auto window = std::make_unique<TMainWindow>(platform, registry, own);
+    auto window = std::make_unique<TMainWindow>(platform, store);
     TMainWindow* const shown = window.get();
-    // A close is final: once saved, the run ends even when a message box is still up.
-    window->SetClosedHandler([] { QCoreApplication::quit(); });
+    // A close is final: once kept, the run ends even when a message box is still up.
+    window->SetEndHandler([] { QCoreApplication::quit(); });
     CloseOnTerminationSignals(shown);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, shown,
                      [shown](QSessionManager&) { shown->SaveForSessionEnd(); });
@@ -130,6 +131,12 @@ int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform
     (void)exit_handler;
     window->show();
     QApplication::exec();
+    if (shown->Keeper().Folding()) {
+      // A fold that outlasted the close's wait: the journal has its tours, and the end of the
+      // process lets go of the store's lock. Nothing of the run is left to tear down.
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
   } catch (const std::exception& error) {
     ShowException(error);
   }

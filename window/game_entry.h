@@ -7,7 +7,7 @@
 #include "game_view.h"
 
 namespace zufta::store {
-class Registry;
+struct SystemStore;
 }
 
 namespace zufta::window {
@@ -24,11 +24,10 @@ enum class CommandLineAsk { Play, Help, Version, Error };
 // The whole run of the game: --help and --version are answered on standard output before any
 // display is opened (exit 0); an unknown option is one line on standard error and exit 2.
 // Otherwise the application object, its title, the one main window and the event loop, with the
-// store (the machine-wide one and the player's own behind it) and the platform given, and 0 at
-// the end; an exception that escapes is shown by the exception display. The statistics are
-// saved whichever way the run ends but a kill: at a close, on SIGTERM, SIGHUP or SIGINT, when
-// the session ends, and when the display goes away.
-int RunGame(int argc, char** argv, store::Registry* registry, Platform& platform,
-            store::Registry* own = nullptr);
+// store and the platform given, and 0 at the end; an exception that escapes is shown by the
+// exception display. Each decided tour is in the player's journal before its outcome shows; the
+// journal is folded into the machine-wide store after each tour, at a close, on SIGTERM, SIGHUP
+// or SIGINT, when the session ends, and when the display goes away.
+int RunGame(int argc, char** argv, store::SystemStore* store, Platform& platform);
 
 }  // namespace zufta::window

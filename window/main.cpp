@@ -6,6 +6,6 @@
 
 int main(int argc, char** argv) {
   zufta::window::SystemPlatform platform;
-  const zufta::store::SystemStore store = zufta::store::OpenSystemStore();
-  return zufta::window::RunGame(argc, argv, store.shared.get(), platform, store.own.get());
+  zufta::store::SystemStore store = zufta::store::OpenSystemStore();
+  return zufta::window::RunGame(argc, argv, &store, platform);
 }

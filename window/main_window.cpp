@@ -106,13 +106,14 @@ void FindWindowFaces() {
 
 }  // namespace
 
-TMainWindow::TMainWindow(Platform& platform, store::Registry* registry, store::Registry* own)
+TMainWindow::TMainWindow(Platform& platform, store::SystemStore* store)
     : detail::MainWindowRegistration(this),
-      keeper_(new StatisticsKeeper(registry, own, this)),
+      platform_(platform),
+      keeper_(new StatisticsKeeper(store, this)),
       game_(*this, platform) {
   CreateComponents();
   game_.StartUp([this] { LoadStatistics(); });
-  keeper_->Started(game_.State(), Options());
+  keeper_->Started(Options());
 }
 
 TMainWindow::~TMainWindow() {
@@ -252,22 +253,35 @@ void TMainWindow::CreateMenus() {
   }
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
   connect(N4, &MenuItem::Click, this, [this](MenuItem* sender) { N4Click(sender); });
-  connect(keeper_, &StatisticsKeeper::Notice, InfoBar, [this](const QString& text) {
-    InfoBar->ShowNotice(text);
-  });
+  connect(keeper_, &StatisticsKeeper::Notice, InfoBar,
+          [this](const QString& text) { InfoBar->ShowNotice(text); });
 }
 
 // The rules refuse an action out of its phase; a closing window takes no more input at all.
 void TMainWindow::TCClick(QObject*) {
   if (!closing_) {
+    RecordDecision(Move::Take);
     game_.TakeCard();
   }
 }
 
 void TMainWindow::NMClick(QObject*) {
   if (!closing_) {
+    RecordDecision(Move::Pass);
     game_.PassMove();
   }
+}
+
+void TMainWindow::RecordDecision(Move move) {
+  const GameState& state = game_.State();
+  if (!state.CanTake() || !state.CanPass() ||
+      tour_.decision_count == static_cast<std::int32_t>(tour_.decisions.size())) {
+    return;  // one move open, or none: nothing was decided
+  }
+  const MoveOdds odds = hint_.Moves(state.player);
+  tour_.decisions[static_cast<std::size_t>(tour_.decision_count++)] = {
+      move, Score(state.player), odds.advice.value_or(Move::Pass), odds.take.value_or(Odds{}),
+      odds.pass.value_or(Odds{})};
 }
 
 void TMainWindow::NTClick(QObject*) {
@@ -287,6 +301,7 @@ void TMainWindow::AMCClick(QObject* sender) {
   auto* item = static_cast<MenuItem*>(sender);
   item->SetChecked(!item->Checked());
   UpdateHint();
+  keeper_->OptionsChanged(Options());
 }
 
 void TMainWindow::N3Click(QObject*) {
@@ -327,31 +342,36 @@ void TMainWindow::OnCloseQuery() {
 
 void TMainWindow::SaveForSessionEnd() {
   if (!closing_) {
-    keeper_->SaveNow(game_.State(), Options());
+    keeper_->SaveNow(Options());
   }
 }
 
 void TMainWindow::SaveAtExit() {
   if (!closing_) {
     closing_ = true;
-    SaveStatistics();
+    keeper_->SaveAtExit(Options());
   }
 }
 
 void TMainWindow::LoadStatistics() {
-  store::StoredOptions options = Options();
-  if (!keeper_->Load(game_.State(), options)) {
+  const std::optional<store::Loaded> loaded = keeper_->Load(platform_.Time());
+  if (!loaded) {
     return;
   }
-  AMC->SetChecked(options.amc);
-  ATC->SetChecked(options.atc);
-  SM->SetChecked(options.sm);
-  SH->SetChecked(options.sh);
+  game_.LoadCounters(loaded->totals);
+  AMC->SetChecked(loaded->options.amc);
+  ATC->SetChecked(loaded->options.atc);
+  SM->SetChecked(loaded->options.sm);
+  SH->SetChecked(loaded->options.sh);
   UpdateLabels(game_.State());
 }
 
 void TMainWindow::SaveStatistics() {
-  keeper_->Closing(game_.State(), Options());
+  keeper_->Close(Options(), [this] {
+    if (end_handler_) {
+      end_handler_();
+    }
+  });
 }
 
 store::StoredOptions TMainWindow::Options() const {
@@ -423,7 +443,16 @@ void TMainWindow::TourDecided(Outcome outcome) {
     // No message box will say how it ended, so readers are told.
     readers_->Decided(outcome);
   }
-  keeper_->TourDecided(game_.State(), Options());
+  const GameState& state = game_.State();
+  store::TourRecord tour = std::exchange(tour_, {});
+  tour.time = platform_.Time();
+  tour.seed = state.seed;
+  tour.draws = Draws(state.dealt_from);
+  tour.player = state.player;
+  tour.computer = state.computer;
+  tour.hint = SH->Checked();
+  tour.outcome = outcome;
+  keeper_->TourDecided(tour, Options());
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {
@@ -438,7 +467,7 @@ bool TMainWindow::Checked(Option option) const {
     case Option::AMC:
       return AMC->Checked();
     case Option::ATC:
-      return ATC->Checked();
+      return ATC->Checked() && !closing_;  // no tour is dealt behind a closed window
     case Option::SM:
       return SM->Checked();
   }

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,10 +53,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   Q_DECLARE_TR_FUNCTIONS(TMainWindow)
 
  public:
-  // Without a registry nothing is loaded or saved, as when the store cannot be reached. `own`
-  // is the player's own store, which takes the saves that `registry` refuses.
-  explicit TMainWindow(Platform& platform, store::Registry* registry = nullptr,
-                       store::Registry* own = nullptr);
+  // Without a store nothing is loaded or kept, as when the store cannot be reached.
+  explicit TMainWindow(Platform& platform, store::SystemStore* store = nullptr);
   ~TMainWindow() override;
 
   // --- components, in the window description's order ---
@@ -139,11 +138,14 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   [[nodiscard]] RulesWindow* Rules() const { return rules_; }
   [[nodiscard]] const StatisticsKeeper& Keeper() const { return *keeper_; }
 
-  // --- saving outside the close ---
-  // The desktop session ends: saves as a close would, the run going on.
+  // --- the end of the run ---
+  // Runs once a close has been accepted and the statistics have been kept (or the wait for them
+  // has run out): the run may end.
+  void SetEndHandler(std::function<void()> handler) { end_handler_ = std::move(handler); }
+  // The desktop session ends: the statistics are folded as at a close, the run going on.
   void SaveForSessionEnd();
-  // The save of a process that ends without a close (the display went away); says on stderr
-  // when it failed. Nothing after a close, which has saved already.
+  // A process that ends without a close (the display went away): a fold here and now, which
+  // says on stderr when it failed. Nothing after a close.
   void SaveAtExit();
   // True from the moment a close has been accepted: the window takes no more input.
   [[nodiscard]] bool Closing() const { return closing_; }
@@ -160,6 +162,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void LoadStatistics();
   void SaveStatistics();
   [[nodiscard]] store::StoredOptions Options() const;
+  // A take or a pass where both were open: kept, with the chances of both, for the journal.
+  void RecordDecision(Move move);
   // The status bar's standing text: with SH checked, the odds of the moves in the player's turn
   // and of the best play before the first take; empty otherwise. Run whenever the hand, the
   // actions open or the check mark change, never while painting.
@@ -172,8 +176,11 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   [[nodiscard]] TableControls ReadControls() const;
   void ApplyControls(const TableControls& c);
 
+  Platform& platform_;
   StatisticsKeeper* keeper_;
   Game game_;
+  store::TourRecord tour_;  // the decisions of the tour on the table
+  std::function<void()> end_handler_;
   OddsHint hint_;
   std::unique_ptr<TableReaders> readers_;
   QPointer<RulesWindow> rules_;

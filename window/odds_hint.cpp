@@ -47,15 +47,20 @@ QString OddsHint::For(const GameState& state) {
   if (!state.CanTake() && !state.CanPass()) {
     return {};
   }
+  if (!state.CanPass()) {  // before the first take
+    if (!odds_) {
+      odds_ = std::make_unique<OddsCalculator>();
+    }
+    return TourHint(odds_->ForTour().best);
+  }
+  return MoveHint(Moves(state.player));
+}
+
+MoveOdds OddsHint::Moves(const Hand& hand) {
   if (!odds_) {
     odds_ = std::make_unique<OddsCalculator>();
   }
-  if (!state.CanPass()) {  // before the first take
-    return TourHint(odds_->ForTour().best);
-  }
-  const Hand& hand = state.player;
-  return MoveHint(
-      odds_->ForHand(std::span(hand.cards.data(), static_cast<std::size_t>(hand.count))));
+  return odds_->ForHand(std::span(hand.cards.data(), static_cast<std::size_t>(hand.count)));
 }
 
 }  // namespace zufta::window

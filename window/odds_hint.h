@@ -23,6 +23,8 @@ namespace zufta::window {
 class OddsHint {
  public:
   [[nodiscard]] QString For(const GameState& state);
+  // The moves open to the player holding `hand`, from the same calculator.
+  [[nodiscard]] MoveOdds Moves(const Hand& hand);
 
  private:
   std::unique_ptr<OddsCalculator> odds_;

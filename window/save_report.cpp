@@ -11,8 +11,8 @@ class Texts {
   Q_DECLARE_TR_FUNCTIONS(TMainWindow)
 };
 
-QString CauseText(const store::SaveResult& result) {
-  switch (result.shared) {
+QString CauseText(std::error_code error) {
+  switch (store::FailureOf(error)) {
     case store::Failure::kNoRights:
       return Texts::tr("нет прав на запись в общую папку");
     case store::Failure::kProtected:
@@ -27,12 +27,11 @@ QString CauseText(const store::SaveResult& result) {
     case store::Failure::kOther:
       break;
   }
-  return Texts::tr("ошибка записи (%1)")
-      .arg(QString::fromLocal8Bit(result.shared_error.message().c_str()));
+  return Texts::tr("ошибка записи (%1)").arg(QString::fromLocal8Bit(error.message().c_str()));
 }
 
-const char* CauseLine(store::Failure cause) {
-  switch (cause) {
+const char* CauseLine(std::error_code error) {
+  switch (store::FailureOf(error)) {
     case store::Failure::kNoRights:
       return "no permission to write the shared folder";
     case store::Failure::kProtected:
@@ -52,38 +51,56 @@ const char* CauseLine(store::Failure cause) {
 
 }  // namespace
 
-QString SaveReport::Notice(const store::SaveResult& result) {
-  if (!result.Saved()) {
-    return Texts::tr("Статистика не сохранена: %1").arg(CauseText(result));
+QString SaveReport::Notice(const store::Folded& folded, bool unreadable_at_start) {
+  if (unreadable_at_start) {
+    if (folded.machine) {
+      return Texts::tr("Статистика не прочитана и не сохранена: %1").arg(CauseText(folded.machine));
+    }
+    if (!folded.kept_aside.empty()) {
+      return Texts::tr("Статистика не прочитана: файл отложен как %1, счёт начат заново")
+          .arg(QString::fromStdString(folded.kept_aside));
+    }
+    return Texts::tr("Статистика не прочитана, счёт начат заново");
   }
-  if (result.own && !told_own_only_) {
+  if (store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+    if (told_own_only_) {
+      return {};
+    }
     told_own_only_ = true;
-    return Texts::tr("Статистика сохранена только для вас: %1").arg(CauseText(result));
+    return Texts::tr("Статистика сохранена только для вас: %1").arg(CauseText(folded.machine));
+  }
+  if (folded.machine) {
+    return Texts::tr("Общая статистика не обновлена: %1").arg(CauseText(folded.machine));
+  }
+  if (folded.own && !told_own_kept_) {
+    told_own_kept_ = true;
+    return Texts::tr("Ваш файл статистики не изменён: %1").arg(CauseText(folded.own));
   }
   return {};
 }
 
-QString SaveReport::Unreadable(const store::SaveResult& result) {
-  if (!result.Saved()) {
-    return Texts::tr("Статистика не прочитана и не сохранена: %1").arg(CauseText(result));
-  }
-  if (result.kept_aside.empty()) {
-    return Texts::tr("Статистика не прочитана, счёт начат заново");
-  }
-  return Texts::tr("Статистика не прочитана: файл отложен как %1, счёт начат заново")
-      .arg(QString::fromStdString(result.kept_aside));
-}
-
-QString SaveReport::ExitLine(const store::SaveResult& result) {
-  if (result.shared == store::Failure::kNone) {
+QString SaveReport::Journal(std::error_code error) {
+  if (!error || told_journal_) {
     return {};
   }
-  const char* cause = CauseLine(result.shared);
-  return QStringLiteral("zufta: statistics %1: %2\n")
-      .arg(QLatin1String(result.own ? "saved for this user only" : "not saved"),
-           cause != nullptr ? QLatin1String(cause)
+  told_journal_ = true;
+  return Texts::tr("Журнал туров не записан: %1").arg(CauseText(error));
+}
+
+QString SaveReport::Damaged(std::int32_t lines) {
+  return lines > 0 ? Texts::tr("Журнал туров: пропущено повреждённых строк: %1").arg(lines)
+                   : QString();
+}
+
+QString SaveReport::ExitLine(const store::Folded& folded) {
+  if (!folded.machine || store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+    return {};
+  }
+  const char* cause = CauseLine(folded.machine);
+  return QStringLiteral("zufta: shared statistics not updated: %1; the tours wait in the journal\n")
+      .arg(cause != nullptr ? QLatin1String(cause)
                             : QStringLiteral("write error (%1)")
-                                  .arg(QString::fromStdString(result.shared_error.message())));
+                                  .arg(QString::fromStdString(folded.machine.message())));
 }
 
 }  // namespace zufta::window

@@ -8,22 +8,25 @@
 
 namespace zufta::window {
 
-// What the player is told of the saves: during play one line in the status bar, at the end of a
-// run one line on standard error. Each failure names its cause.
+// What the player is told of the statistics: during play one line in the status bar, at the end
+// of a run one line on standard error. Each failure names its cause.
 class SaveReport {
  public:
-  // The status bar's notice after a save during play; empty when there is nothing to say. That
-  // the numbers go to the player alone is said once a run.
-  [[nodiscard]] QString Notice(const store::SaveResult& result);
-  // The notice for a store found unreadable at start, once the save that follows has kept it
-  // aside (or failed to).
-  [[nodiscard]] static QString Unreadable(const store::SaveResult& result);
-  // "zufta: statistics not saved: the disk is full": a save at the end of the run that did not
-  // reach the machine-wide key; empty otherwise.
-  [[nodiscard]] static QString ExitLine(const store::SaveResult& result);
+  // After a fold; empty when there is nothing to say. That the numbers stay with the player, and
+  // that the player's own file cannot be changed, are said once a run.
+  [[nodiscard]] QString Notice(const store::Folded& folded, bool unreadable_at_start);
+  // The journal did not take a tour: said once a run, as the tours are then counted in memory.
+  [[nodiscard]] QString Journal(std::error_code error);
+  // What the start found: lines of the journal that could not be read; empty when none.
+  [[nodiscard]] static QString Damaged(std::int32_t lines);
+  // "zufta: shared statistics not updated: the disk is full ...": a fold at the end of the run
+  // that did not reach the machine-wide key; empty otherwise.
+  [[nodiscard]] static QString ExitLine(const store::Folded& folded);
 
  private:
   bool told_own_only_ = false;
+  bool told_own_kept_ = false;
+  bool told_journal_ = false;
 };
 
 }  // namespace zufta::window

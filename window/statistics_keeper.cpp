@@ -1,121 +1,199 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "statistics_keeper.h"
 
-#include <QEventLoop>
+#include <QTimer>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 namespace zufta::window {
 
-StatisticsKeeper::StatisticsKeeper(store::Registry* shared, store::Registry* own, QObject* parent)
-    : QObject(parent), shared_(shared), own_(own) {}
+// What a fold's thread shares with the keeper, which may be gone before the fold ends.
+struct StatisticsKeeper::Shared {
+  std::mutex mutex;
+  std::condition_variable ended;
+  StatisticsKeeper* keeper = nullptr;  // cleared by the keeper's end
+  bool folding = false;
+};
+
+StatisticsKeeper::StatisticsKeeper(store::SystemStore* store, QObject* parent)
+    : QObject(parent),
+      store_(store),
+      journal_(store != nullptr ? store->journal : std::filesystem::path()),
+      shared_(std::make_shared<Shared>()) {
+  shared_->keeper = this;
+}
 
 StatisticsKeeper::~StatisticsKeeper() {
-  if (worker_.joinable()) {
-    worker_.join();
-  }
+  std::unique_lock lock(shared_->mutex);
+  shared_->keeper = nullptr;
+  // Only at the end of the run: a fold under way gets the same bounded time as at a close.
+  shared_->ended.wait_for(lock, kCloseWait, [this] { return !shared_->folding; });
 }
 
-bool StatisticsKeeper::Load(GameState& state, store::StoredOptions& options) {
-  if (shared_ == nullptr) {
-    return false;
+std::optional<store::Loaded> StatisticsKeeper::Load(std::int64_t now) {
+  if (store_ == nullptr) {
+    return std::nullopt;
   }
-  const store::LoadResult result = store::LoadStatistics(*shared_, own_, state, options);
-  unreadable_ = !result.loaded && result.unreadable;
-  return result.loaded;
+  store::Loaded loaded = store::Load(*store_->machine, store_->own.get(), journal_, now);
+  options_ = loaded.options;
+  own_carried_ = loaded.own_carried;
+  unreadable_ = static_cast<bool>(loaded.unreadable);
+  dirty_ = unreadable_ || own_carried_;
+  for (const QString& notice :
+       {report_.Journal(loaded.journal), SaveReport::Damaged(loaded.damaged)}) {
+    if (!notice.isEmpty()) {
+      start_notices_.append(notice);
+    }
+  }
+  return loaded;
 }
 
-void StatisticsKeeper::Started(const GameState& state, const store::StoredOptions& options) {
-  since_ = store::ToStore(state);
-  if (shared_ != nullptr && unreadable_) {
-    // Nothing counted yet: the save only keeps the unreadable file aside and writes these
-    // numbers in its place.
-    Start(Kind::kUnreadable, {since_, since_, options});
-  }
-}
-
-void StatisticsKeeper::TourDecided(const GameState& state, const store::StoredOptions& options) {
-  if (shared_ == nullptr || closed_) {
+void StatisticsKeeper::Started(const store::StoredOptions& options) {
+  if (store_ == nullptr) {
     return;
   }
-  const auto wait = [this] {
-    if (Saving()) {
-      // Input goes on being handled; the rules refuse every action until the tour is counted.
-      QEventLoop loop;
-      connect(this, &StatisticsKeeper::Settled, &loop, &QEventLoop::quit);
-      loop.exec();
-    }
-  };
-  wait();  // the save of the start, should it still be under way
-  if (closed_) {
-    return;  // closed meanwhile: the close has saved this tour
+  options_ = options;
+  for (const QString& notice : std::exchange(start_notices_, {})) {
+    emit Notice(notice);
   }
-  Start(Kind::kTour, {store::ToStore(state), since_, options});
-  wait();
+  if (dirty_) {
+    Fold();  // keeps an unreadable store aside, or clears an old own key, before any tour
+  }
 }
 
-void StatisticsKeeper::Closing(const GameState& state, const store::StoredOptions& options) {
-  if (shared_ == nullptr || closed_) {
+void StatisticsKeeper::TourDecided(const store::TourRecord& tour,
+                                   const store::StoredOptions& options) {
+  if (store_ == nullptr || closed_) {
+    return;
+  }
+  options_ = options;
+  const std::error_code error = journal_.Id().empty()
+                                    ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                    : journal_.Append(store::TourLine(tour));
+  if (error) {
+    unjournaled_ = unjournaled_ + TallyOf(tour.outcome);
+    if (const QString notice = report_.Journal(error); !notice.isEmpty()) {
+      emit Notice(notice);
+    }
+  }
+  dirty_ = true;
+  Fold();
+}
+
+void StatisticsKeeper::OptionsChanged(const store::StoredOptions& options) {
+  if (store_ == nullptr || closed_ || options == options_) {
+    return;
+  }
+  options_ = options;
+  dirty_ = true;
+  Fold();
+}
+
+void StatisticsKeeper::SaveNow(const store::StoredOptions& options) {
+  if (store_ != nullptr && !closed_) {
+    options_ = options;
+    dirty_ = true;
+    Fold();
+  }
+}
+
+void StatisticsKeeper::Close(const store::StoredOptions& options, std::function<void()> done) {
+  if (closed_) {
+    return;
+  }
+  done_ = std::move(done);
+  if (store_ != nullptr) {
+    dirty_ = dirty_ || options != options_;
+    options_ = options;
+    if (dirty_) {
+      Fold();
+    }
+  }
+  closed_ = true;
+  if (!folding_) {
+    Finish();
+    return;
+  }
+  QTimer::singleShot(kCloseWait, this, &StatisticsKeeper::Finish);
+}
+
+void StatisticsKeeper::SaveAtExit(const store::StoredOptions& options) {
+  if (store_ == nullptr || closed_ || folding_) {
     return;
   }
   closed_ = true;
-  Collect();
-  const QString line = SaveReport::ExitLine(SaveHere(state, options));
-  if (!line.isEmpty()) {
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-  }
+  const store::Folded folded = store::Fold(*store_->machine, store_->own.get(), journal_,
+                                           {options, unjournaled_, may_fold_, own_carried_});
+  const QString line = SaveReport::ExitLine(folded);
+  std::fputs(line.toLocal8Bit().constData(), stderr);
 }
 
-void StatisticsKeeper::SaveNow(const GameState& state, const store::StoredOptions& options) {
-  if (shared_ == nullptr || closed_) {
+void StatisticsKeeper::Fold() {
+  if (folding_) {
+    again_ = true;
     return;
   }
-  Collect();
-  const QString notice = report_.Notice(SaveHere(state, options));
-  if (!notice.isEmpty()) {
+  folding_ = true;
+  again_ = false;
+  dirty_ = false;
+  const store::FoldRequest request{options_, unjournaled_, may_fold_, own_carried_};
+  {
+    const std::lock_guard lock(shared_->mutex);
+    shared_->folding = true;
+  }
+  // The thread takes copies of all it reads but the stores, which live as long as the run.
+  std::thread([shared = shared_, store = store_, journal = journal_, request] {
+    const store::Folded folded = store::Fold(*store->machine, store->own.get(), journal, request);
+    const std::lock_guard lock(shared->mutex);
+    shared->folding = false;
+    if (StatisticsKeeper* keeper = shared->keeper) {
+      QMetaObject::invokeMethod(
+          keeper, [keeper, folded, sent = request.unjournaled] { keeper->Folded(folded, sent); },
+          Qt::QueuedConnection);
+    }
+    shared->ended.notify_all();
+  }).detach();
+}
+
+void StatisticsKeeper::Folded(const store::Folded& folded, const Tally& sent) {
+  folding_ = false;
+  if (!folded.machine) {
+    unjournaled_ = unjournaled_ - sent;
+  } else {
+    dirty_ = true;  // again after the next tour, and at the close
+    if (store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+      may_fold_ = false;
+      dirty_ = static_cast<bool>(folded.own);
+    }
+  }
+  if (folded.own) {
+    dirty_ = dirty_ || !may_fold_;
+  } else {
+    own_carried_ = false;
+  }
+  const QString notice = report_.Notice(folded, std::exchange(unreadable_, false));
+  if (closed_) {
+    const QString line = SaveReport::ExitLine(folded);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+  } else if (!notice.isEmpty()) {
     emit Notice(notice);
   }
-}
-
-void StatisticsKeeper::Start(Kind kind, const store::SaveRequest& request) {
-  kind_ = kind;
-  request_ = request;
-  worker_ = std::thread([this] {
-    result_ = store::SaveStatistics(*shared_, own_, request_);
-    // Dropped should the keeper be gone by then; its destructor waits for this thread first.
-    QMetaObject::invokeMethod(this, &StatisticsKeeper::Collect, Qt::QueuedConnection);
-  });
-}
-
-void StatisticsKeeper::Collect() {
-  if (!worker_.joinable()) {
-    return;  // taken in already, by a close that could not wait for the event loop
+  if (again_) {
+    Fold();  // what came in while the last one ran
+    return;
   }
-  worker_.join();
-  Finish(kind_, request_, result_);
   emit Settled();
-}
-
-void StatisticsKeeper::Finish(Kind kind, const store::SaveRequest& request,
-                              const store::SaveResult& result) {
-  if (result.Saved()) {
-    since_ = request.now;
-  }
-  QString notice = kind == Kind::kUnreadable || !result.kept_aside.empty()
-                       ? SaveReport::Unreadable(result)
-                       : report_.Notice(result);
-  if (!notice.isEmpty()) {
-    emit Notice(notice);
+  if (closed_) {
+    Finish();
   }
 }
 
-store::SaveResult StatisticsKeeper::SaveHere(const GameState& state,
-                                             const store::StoredOptions& options) {
-  const store::SaveRequest request{store::ToStore(state), since_, options};
-  const store::SaveResult result = store::SaveStatistics(*shared_, own_, request);
-  if (result.Saved()) {
-    since_ = request.now;
+void StatisticsKeeper::Finish() {
+  if (done_) {
+    std::exchange(done_, nullptr)();
   }
-  return result;
 }
 
 }  // namespace zufta::window

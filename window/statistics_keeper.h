@@ -3,70 +3,79 @@
 
 #include <QObject>
 #include <QString>
-#include <thread>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 
 #include "save_report.h"
 #include "statistics.h"
+#include "system_store.h"
 
 namespace zufta::window {
 
-// Keeps the counters and the check marks in the store: reads them at start, saves each decided
-// tour as soon as it is decided, and saves once more when the run ends. A save during play
-// runs off the window's thread, so that a wait for another copy's lock never freezes the
-// window; the caller of TourDecided goes on once the tour is durable, its window answering
-// meanwhile. Each save adds what this run counted since its last save that went through.
+// Keeps the statistics: reads them before the first tour, puts each decided tour in the player's
+// journal before its outcome shows, and folds the journal into the machine-wide store on a
+// thread of its own, which reports back through the event loop. Nothing here waits for another
+// process on the window's thread, nor runs an event loop of its own.
 class StatisticsKeeper : public QObject {
   Q_OBJECT
 
  public:
-  // Without a machine-wide registry nothing is read or saved. `own` takes the saves that
-  // `shared` refuses.
-  StatisticsKeeper(store::Registry* shared, store::Registry* own, QObject* parent = nullptr);
+  // How long the end of a run waits for a fold under way: the fold's own wait for the lock and
+  // then some. A fold given up on loses nothing: the journal holds the tours.
+  static constexpr std::chrono::milliseconds kCloseWait{5000};
+
+  // Without a store nothing is read or kept.
+  explicit StatisticsKeeper(store::SystemStore* store, QObject* parent = nullptr);
   ~StatisticsKeeper() override;
 
-  // Reads the counters and the check marks, before the first tour.
-  [[nodiscard]] bool Load(GameState& state, store::StoredOptions& options);
-  // The first tour is dealt: what the run counts starts from here. A store that could not be
-  // read is written anew at once, what stood there kept aside, and the player told.
-  void Started(const GameState& state, const store::StoredOptions& options);
-  // A tour was decided: saves it, and returns once it is durable (or the save failed), with the
-  // window's events handled meanwhile.
-  void TourDecided(const GameState& state, const store::StoredOptions& options);
-  // The last save of the run (a close, the end of the process): here and now, after any save
-  // still under way; a failure is said on standard error. Nothing after the first.
-  void Closing(const GameState& state, const store::StoredOptions& options);
-  // The desktop session ends: a save here and now, the run going on.
-  void SaveNow(const GameState& state, const store::StoredOptions& options);
+  // Before the first tour: the counters to show and the check marks; nullopt without a store.
+  [[nodiscard]] std::optional<store::Loaded> Load(std::int64_t now);
+  // The first tour is dealt: the player hears what the load found.
+  void Started(const store::StoredOptions& options);
+  // In the journal when this returns, or counted here should the journal refuse; then folded.
+  void TourDecided(const store::TourRecord& tour, const store::StoredOptions& options);
+  void OptionsChanged(const store::StoredOptions& options);
+  // The end of the run: folds what is left and calls `done` once that has ended, or after
+  // kCloseWait; at once when nothing is left. Nothing is folded after it.
+  void Close(const store::StoredOptions& options, std::function<void()> done);
+  // The desktop session ends: a fold, not waited for.
+  void SaveNow(const store::StoredOptions& options);
+  // The process ends with no event loop left (the display went away): a fold on this thread.
+  void SaveAtExit(const store::StoredOptions& options);
 
-  [[nodiscard]] bool Saving() const { return worker_.joinable(); }
+  [[nodiscard]] bool Folding() const { return folding_; }
+  [[nodiscard]] const store::Journal& Journal() const { return journal_; }
 
  signals:
   // A line for the status bar.
   void Notice(const QString& text);
-  // A save started by TourDecided or Started has ended.
+  // A fold has ended and no other is due.
   void Settled();
 
  private:
-  enum class Kind { kTour, kUnreadable };
-  void Start(Kind kind, const store::SaveRequest& request);
-  // Takes in the result of the save under way, once; on the window's thread.
-  void Collect();
-  void Finish(Kind kind, const store::SaveRequest& request, const store::SaveResult& result);
-  [[nodiscard]] store::SaveResult SaveHere(const GameState& state,
-                                           const store::StoredOptions& options);
+  struct Shared;
+  void Fold();
+  void Folded(const store::Folded& folded, const Tally& sent);
+  void Finish();
 
-  store::Registry* shared_;
-  store::Registry* own_;
-  store::StoredCounters since_;  // at the last save that went through, or the start
-  bool unreadable_ = false;      // the load found a store it could not read
+  store::SystemStore* store_;
+  store::Journal journal_;
+  std::shared_ptr<Shared> shared_;
+  store::StoredOptions options_;
+  Tally unjournaled_;     // decided tours the journal would not take
+  bool may_fold_ = true;  // false once the machine-wide store has refused this player
+  bool own_carried_ = false;
+  bool unreadable_ = false;  // the start found a machine-wide store it could not read
+  bool dirty_ = false;       // something not folded yet
+  bool folding_ = false;
+  bool again_ = false;
   bool closed_ = false;
+  std::function<void()> done_;
   SaveReport report_;
-
-  // The save under way, and what it was asked; its result is read once it has been joined.
-  std::thread worker_;
-  Kind kind_ = Kind::kTour;
-  store::SaveRequest request_;
-  store::SaveResult result_;
+  QStringList start_notices_;
 };
 
 }  // namespace zufta::window

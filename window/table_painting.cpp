@@ -75,16 +75,26 @@ void TMainWindow::CenterNumbers() {
 }
 
 std::vector<std::pair<toolkit::Rect TableControls::*, QWidget*>> TMainWindow::LaidOut() const {
-  return {{&TableControls::Info, Info}, {&TableControls::InfoBar, InfoBar},
-          {&TableControls::HLine, HLine}, {&TableControls::UScores, UScores},
-          {&TableControls::CScores, CScores}, {&TableControls::VL1, VL1},
-          {&TableControls::VL2, VL2}, {&TableControls::VL3, VL3},
-          {&TableControls::VL4, VL4}, {&TableControls::YS, YS},
-          {&TableControls::CS, CS}, {&TableControls::NT, NT},
-          {&TableControls::NM, NM}, {&TableControls::TC, TC},
-          {&TableControls::CL, CL}, {&TableControls::TTP, TTP},
-          {&TableControls::TP, TP}, {&TableControls::L1, L1},
-          {&TableControls::L2, L2}, {&TableControls::YW, YW},
+  return {{&TableControls::Info, Info},
+          {&TableControls::InfoBar, InfoBar},
+          {&TableControls::HLine, HLine},
+          {&TableControls::UScores, UScores},
+          {&TableControls::CScores, CScores},
+          {&TableControls::VL1, VL1},
+          {&TableControls::VL2, VL2},
+          {&TableControls::VL3, VL3},
+          {&TableControls::VL4, VL4},
+          {&TableControls::YS, YS},
+          {&TableControls::CS, CS},
+          {&TableControls::NT, NT},
+          {&TableControls::NM, NM},
+          {&TableControls::TC, TC},
+          {&TableControls::CL, CL},
+          {&TableControls::TTP, TTP},
+          {&TableControls::TP, TP},
+          {&TableControls::L1, L1},
+          {&TableControls::L2, L2},
+          {&TableControls::YW, YW},
           {&TableControls::CW, CW}};
 }
 

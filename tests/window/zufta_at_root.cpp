@@ -21,13 +21,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "file_registry.h"
+#include "file_store.h"
 #include "game_entry.h"
 #include "main_window.h"
+#include "statistics.h"
 #include "system_platform.h"
+#include "system_store.h"
 
 namespace {
 
@@ -55,27 +60,26 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The machine-wide store, which can stop inside a save while it holds the key's lock.
-class StoppingRegistry final : public zufta::store::Registry {
+// The machine-wide store, which can stop inside a fold while it holds the key's lock.
+class StoppingStore final : public zufta::store::Store {
  public:
-  explicit StoppingRegistry(zufta::store::Registry& inner)
-      : inner_(inner), stop_(qEnvironmentVariableIsSet("ZUFTA_AT_ROOT_STOP_IN_SAVE")) {}
-  std::unique_ptr<zufta::store::Key> CreateKey(std::string_view path,
-                                               std::error_code& error) override {
-    std::unique_ptr<zufta::store::Key> key = inner_.CreateKey(path, error);
-    if (key != nullptr && stop_.exchange(false)) {
-      Say("locked");
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    return key;
+  explicit StoppingStore(std::unique_ptr<zufta::store::Store> inner)
+      : inner_(std::move(inner)), stop_(qEnvironmentVariableIsSet("ZUFTA_AT_ROOT_STOP_IN_SAVE")) {}
+  std::error_code Read(zufta::store::Values& values) override { return inner_->Read(values); }
+  std::error_code Update(const std::function<bool(zufta::store::Values&)>& change) override {
+    return inner_->Update([&](zufta::store::Values& values) {
+      if (stop_.exchange(false)) {
+        Say("locked");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+      return change(values);
+    });
   }
-  std::unique_ptr<zufta::store::Key> OpenKey(std::string_view path,
-                                             std::error_code& error) override {
-    return inner_.OpenKey(path, error);
-  }
+  std::error_code Remove() override { return inner_->Remove(); }
+  std::string KeptAside() const override { return inner_->KeptAside(); }
 
  private:
-  zufta::store::Registry& inner_;
+  std::unique_ptr<zufta::store::Store> inner_;
   std::atomic<bool> stop_;
 };
 
@@ -92,8 +96,8 @@ void PlayTour() {
     MainWindow->NM->click();
   }
   const zufta::GameState& state = MainWindow->Engine().State();
-  Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) +
-      ' ' + std::to_string(state.ComputerWinsCount));
+  Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) + ' ' +
+      std::to_string(state.ComputerWinsCount));
 }
 
 void PlayTours() {
@@ -155,16 +159,17 @@ int main(int argc, char** argv) {
   }
   tours_to_play = argc == 4 ? std::atoi(argv[3]) : 0;
   with_messages = argc == 4 && std::string(argv[3]).ends_with('m');
-  zufta::store::FileRegistry files(QString::fromLocal8Bit(argv[1]));
-  StoppingRegistry registry(files);
-  const QString own_root = qEnvironmentVariableIsSet("XDG_DATA_HOME")
-                               ? zufta::store::OwnStoreRoot()
-                               : QString::fromLocal8Bit(argv[1]) + QStringLiteral("/own/zufta");
-  zufta::store::FileRegistry own(own_root, zufta::store::FileRegistry::kLockWait,
-                                 zufta::store::FileRegistry::Kind::kOwn);
+  // The player's own folder: XDG_DATA_HOME's when it is set, else one under ROOT, so that a test
+  // never touches the real home.
+  const std::string root = argv[1];
+  zufta::store::SystemStore store = zufta::store::OpenSystemStore(
+      qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::filesystem::path()
+                                                 : std::filesystem::path(root + "/own/zufta"));
+  store.machine = std::make_unique<StoppingStore>(std::make_unique<zufta::store::FileStore>(
+      root, zufta::store::kStatisticKey, zufta::store::FileStore::Kind::kShared));
   zufta::window::SystemPlatform system;
   StoppedClock stopped(argc >= 3 ? std::strtoll(argv[2], nullptr, 10) : 0, tours_to_play == 0);
   zufta::Platform& platform = argc >= 3 ? static_cast<zufta::Platform&>(stopped) : system;
   int qt_argc = 1;
-  return zufta::window::RunGame(qt_argc, argv, &registry, platform, &own);
+  return zufta::window::RunGame(qt_argc, argv, &store, platform);
 }
