@@ -142,10 +142,12 @@ std::error_code Journal::Lines(std::uint64_t offset, Visit&& visit) const {
 // game, done in milliseconds; past the wait the append goes on, as one append is not cut into by
 // another. A line left unfinished by a crash is ended first. `under_lock` runs first, with the lock
 // held, and returns false to append nothing.
-[[nodiscard]] std::error_code AppendDurably(const std::filesystem::path& path, std::string_view bytes,
+[[nodiscard]] std::error_code AppendDurably(const std::filesystem::path& path,
+                                            std::string_view bytes,
                                             const std::function<bool()>& under_lock = {});
 // Makes the file holding `bytes`, on the disk, with its folder when missing (private to the
 // player), unless one is there: that one is left as it is.
-[[nodiscard]] std::error_code CreateDurably(const std::filesystem::path& path, std::string_view bytes);
+[[nodiscard]] std::error_code CreateDurably(const std::filesystem::path& path,
+                                            std::string_view bytes);
 
 }  // namespace zufta::store

@@ -19,9 +19,8 @@ HKEY RootKey(RegistryStore::Root root) {
 
 std::string Narrow(const wchar_t* text, int size) {
   std::string out(static_cast<std::size_t>(size) * 3, '\0');
-  out.resize(static_cast<std::size_t>(
-      WideCharToMultiByte(CP_UTF8, 0, text, size, out.data(), static_cast<int>(out.size()),
-                          nullptr, nullptr)));
+  out.resize(static_cast<std::size_t>(WideCharToMultiByte(
+      CP_UTF8, 0, text, size, out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
   return out;
 }
 
@@ -55,8 +54,8 @@ class KeyMutex {
     }
     handle_ = CreateMutexExW(&attributes, name.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
     LocalFree(descriptor);
-    const DWORD waited = handle_ == nullptr ? WAIT_OBJECT_0
-                                            : WaitForSingleObject(handle_, kLockWait.count());
+    const DWORD waited =
+        handle_ == nullptr ? WAIT_OBJECT_0 : WaitForSingleObject(handle_, kLockWait.count());
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {  // abandoned: its holder died
       error = waited == WAIT_TIMEOUT ? WAIT_TIMEOUT : static_cast<LONG>(GetLastError());
       CloseHandle(std::exchange(handle_, nullptr));
@@ -88,8 +87,8 @@ LONG ReadAll(HKEY key, Values& values) {
       values.exists = true;
       return ERROR_SUCCESS;
     }
-    if (error == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ &&
-        type != REG_MULTI_SZ && type != REG_LINK) {
+    if (error == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ &&
+        type != REG_LINK) {
       values.Read(Narrow(name, static_cast<int>(name_size)), Bytes(data, data + size));
     } else if (error != ERROR_SUCCESS && error != ERROR_MORE_DATA) {
       return error;
@@ -101,9 +100,9 @@ LONG ReadAll(HKEY key, Values& values) {
 
 std::wstring Wide(std::string_view utf8) {
   std::wstring wide(utf8.size(), L'\0');
-  wide.resize(static_cast<std::size_t>(MultiByteToWideChar(
-      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-      static_cast<int>(wide.size()))));
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
+                          static_cast<int>(wide.size()))));
   return wide;
 }
 
@@ -153,9 +152,9 @@ std::error_code RegistryStore::Update(const std::function<bool(Values&)>& change
   KeyHandle key;
   DWORD disposition = 0;
   if (error == ERROR_SUCCESS) {
-    error = RegCreateKeyExW(RootKey(root_), Wide(path_).c_str(), 0, nullptr,
-                            REG_OPTION_NON_VOLATILE, KEY_QUERY_VALUE | KEY_SET_VALUE | kView,
-                            nullptr, &key.key, &disposition);
+    error =
+        RegCreateKeyExW(RootKey(root_), Wide(path_).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE | kView, nullptr, &key.key, &disposition);
   }
   Values values;
   if (error == ERROR_SUCCESS) {
@@ -196,8 +195,8 @@ std::error_code RegistryStore::Remove() {
     KeyHandle key;
     DWORD keys = 1;
     DWORD values = 1;
-    if (RegOpenKeyExW(RootKey(root_), Wide(parent).c_str(), 0, KEY_QUERY_VALUE | kView,
-                      &key.key) != ERROR_SUCCESS ||
+    if (RegOpenKeyExW(RootKey(root_), Wide(parent).c_str(), 0, KEY_QUERY_VALUE | kView, &key.key) !=
+            ERROR_SUCCESS ||
         RegQueryInfoKeyW(key.key, nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values,
                          nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
         keys != 0 || values != 0 ||

@@ -195,6 +195,7 @@ Loaded Load(Store& machine, Store* own, Journal& journal, std::int64_t now) {
       !(loaded.journal = journal.Sum(values.Dword(MarkName(journal.Id())).value_or(0), part))) {
     loaded.totals = loaded.totals + part.tally;
     loaded.damaged = part.damaged;
+    loaded.unfolded = part.tally != Tally{};
   }
   return loaded;
 }
@@ -211,7 +212,8 @@ Folded Fold(Store& machine, Store* own, const Journal& journal, const FoldReques
         part = {{}, taken, 0};  // not read: its tours wait there for the next fold
       }
       folded.added = part.tally + request.unjournaled;
-      if (folded.added != Tally{} || part.end != taken) {
+      // A new key gets its counters first, in the original's order, whatever the fold adds.
+      if (folded.added != Tally{} || part.end != taken || !values.exists) {
         const Tally from = TotalsOf(values);
         values.SetBytes(kFoldIntent, Encode({journal.Id(), from, from + folded.added, part.end}));
         SetTotals(values, from + folded.added);

@@ -55,10 +55,9 @@ SystemStore OpenSystemStore(const std::filesystem::path& folder) {
 std::error_code AppendDurably(const std::filesystem::path& path, std::string_view bytes,
                               const std::function<bool()>& under_lock) {
   // Appending alone: every write goes to the end, whoever else writes.
-  const FileHandle file{CreateFileW(path.c_str(),
-                                    FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  const FileHandle file{CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   if (file.handle == INVALID_HANDLE_VALUE) {
     return Win32Error(static_cast<long>(GetLastError()));
   }
@@ -66,10 +65,9 @@ std::error_code AppendDurably(const std::filesystem::path& path, std::string_vie
   OVERLAPPED far{};
   far.Offset = 0xFFFFFFFF;
   far.OffsetHigh = 0x7FFFFFFF;
-  for (int tries = 0; tries < 100 && !LockFileEx(file.handle,
-                                                 LOCKFILE_EXCLUSIVE_LOCK |
-                                                     LOCKFILE_FAIL_IMMEDIATELY,
-                                                 0, 1, 0, &far);
+  for (int tries = 0;
+       tries < 100 &&
+       !LockFileEx(file.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far);
        ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -93,14 +93,18 @@ QString SaveReport::Damaged(std::int32_t lines) {
 }
 
 QString SaveReport::ExitLine(const store::Folded& folded) {
-  if (!folded.machine || store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+  if (!folded.machine) {
     return {};
   }
   const char* cause = CauseLine(folded.machine);
+  const QString why = cause != nullptr ? QLatin1String(cause)
+                                       : QStringLiteral("write error (%1)")
+                                             .arg(QString::fromStdString(folded.machine.message()));
+  if (store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+    return QStringLiteral("zufta: statistics kept for this user only: %1\n").arg(why);
+  }
   return QStringLiteral("zufta: shared statistics not updated: %1; the tours wait in the journal\n")
-      .arg(cause != nullptr ? QLatin1String(cause)
-                            : QStringLiteral("write error (%1)")
-                                  .arg(QString::fromStdString(folded.machine.message())));
+      .arg(why);
 }
 
 }  // namespace zufta::window

@@ -40,7 +40,7 @@ std::optional<store::Loaded> StatisticsKeeper::Load(std::int64_t now) {
   options_ = loaded.options;
   own_carried_ = loaded.own_carried;
   unreadable_ = static_cast<bool>(loaded.unreadable);
-  dirty_ = unreadable_ || own_carried_;
+  fold_at_start_ = unreadable_ || own_carried_ || loaded.unfolded;
   for (const QString& notice :
        {report_.Journal(loaded.journal), SaveReport::Damaged(loaded.damaged)}) {
     if (!notice.isEmpty()) {
@@ -58,8 +58,8 @@ void StatisticsKeeper::Started(const store::StoredOptions& options) {
   for (const QString& notice : std::exchange(start_notices_, {})) {
     emit Notice(notice);
   }
-  if (dirty_) {
-    Fold();  // keeps an unreadable store aside, or clears an old own key, before any tour
+  if (fold_at_start_) {
+    Fold();  // what the last run left, an unreadable store kept aside, an old own key cleared
   }
 }
 
@@ -78,7 +78,6 @@ void StatisticsKeeper::TourDecided(const store::TourRecord& tour,
       emit Notice(notice);
     }
   }
-  dirty_ = true;
   Fold();
 }
 
@@ -87,14 +86,12 @@ void StatisticsKeeper::OptionsChanged(const store::StoredOptions& options) {
     return;
   }
   options_ = options;
-  dirty_ = true;
   Fold();
 }
 
 void StatisticsKeeper::SaveNow(const store::StoredOptions& options) {
   if (store_ != nullptr && !closed_) {
     options_ = options;
-    dirty_ = true;
     Fold();
   }
 }
@@ -105,11 +102,9 @@ void StatisticsKeeper::Close(const store::StoredOptions& options, std::function<
   }
   done_ = std::move(done);
   if (store_ != nullptr) {
-    dirty_ = dirty_ || options != options_;
+    // Always: a check mark stored as 7 goes back as 1, and what a fold gave up on is tried again.
     options_ = options;
-    if (dirty_) {
-      Fold();
-    }
+    Fold();
   }
   closed_ = true;
   if (!folding_) {
@@ -120,10 +115,16 @@ void StatisticsKeeper::Close(const store::StoredOptions& options, std::function<
 }
 
 void StatisticsKeeper::SaveAtExit(const store::StoredOptions& options) {
-  if (store_ == nullptr || closed_ || folding_) {
+  if (store_ == nullptr || closed_) {
     return;
   }
   closed_ = true;
+  {
+    // No event loop is left to hear from a fold under way: it is waited for here, as a close
+    // would, and then the fold is made on this thread.
+    std::unique_lock lock(shared_->mutex);
+    shared_->ended.wait_for(lock, kCloseWait, [this] { return !shared_->folding; });
+  }
   const store::Folded folded = store::Fold(*store_->machine, store_->own.get(), journal_,
                                            {options, unjournaled_, may_fold_, own_carried_});
   const QString line = SaveReport::ExitLine(folded);
@@ -137,7 +138,6 @@ void StatisticsKeeper::Fold() {
   }
   folding_ = true;
   again_ = false;
-  dirty_ = false;
   const store::FoldRequest request{options_, unjournaled_, may_fold_, own_carried_};
   {
     const std::lock_guard lock(shared_->mutex);
@@ -161,21 +161,20 @@ void StatisticsKeeper::Folded(const store::Folded& folded, const Tally& sent) {
   folding_ = false;
   if (!folded.machine) {
     unjournaled_ = unjournaled_ - sent;
-  } else {
-    dirty_ = true;  // again after the next tour, and at the close
-    if (store::FailureOf(folded.machine) == store::Failure::kNoRights) {
-      may_fold_ = false;
-      dirty_ = static_cast<bool>(folded.own);
-    }
+  } else if (store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+    may_fold_ = false;  // not for the rest of the run: the check marks go to the own key
+    refusal_ = folded.machine;
   }
-  if (folded.own) {
-    dirty_ = dirty_ || !may_fold_;
-  } else {
+  if (!folded.own) {
     own_carried_ = false;
   }
   const QString notice = report_.Notice(folded, std::exchange(unreadable_, false));
   if (closed_) {
-    const QString line = SaveReport::ExitLine(folded);
+    store::Folded said = folded;
+    if (!may_fold_ && !said.machine) {
+      said.machine = refusal_;  // not tried again, for the reason it was refused
+    }
+    const QString line = SaveReport::ExitLine(said);
     std::fputs(line.toLocal8Bit().constData(), stderr);
   } else if (!notice.isEmpty()) {
     emit Notice(notice);

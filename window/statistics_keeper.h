@@ -65,11 +65,12 @@ class StatisticsKeeper : public QObject {
   store::Journal journal_;
   std::shared_ptr<Shared> shared_;
   store::StoredOptions options_;
-  Tally unjournaled_;     // decided tours the journal would not take
-  bool may_fold_ = true;  // false once the machine-wide store has refused this player
+  Tally unjournaled_;        // decided tours the journal would not take
+  bool may_fold_ = true;     // false once the machine-wide store has refused this player
+  std::error_code refusal_;  // why it did
   bool own_carried_ = false;
-  bool unreadable_ = false;  // the start found a machine-wide store it could not read
-  bool dirty_ = false;       // something not folded yet
+  bool unreadable_ = false;     // the start found a machine-wide store it could not read
+  bool fold_at_start_ = false;  // the start found something to fold at once
   bool folding_ = false;
   bool again_ = false;
   bool closed_ = false;

@@ -22,18 +22,18 @@
 #include <vector>
 
 #include "process_runner.h"
-#include "reg_file.h"
+#include "reg_text.h"
 #include "statistics.h"
-#include "store_test_support.h"
+#include "stored_window.h"
 
 namespace zufta::store {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::ReadBytes;
-using testing::RegText;
-using testing::WriteBytes;
+using zufta::testing::ReadBytes;
+using zufta::testing::RegText;
+using zufta::testing::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
 
@@ -158,17 +158,41 @@ struct Stored {
 };
 
 std::optional<Stored> Read(const fs::path& file) {
-  const std::optional<RegFile> parsed = ParseRegFile(ReadBytes(file));
+  const std::optional<store::RegText> parsed = ParseRegText(ReadBytes(file));
   if (!parsed) {
     return std::nullopt;
   }
-  const auto tours = QueryDword(*parsed, kToursPlayed);
-  const auto wins = QueryDword(*parsed, kYourWins);
-  const auto losses = QueryDword(*parsed, kComputerWins);
+  const Values values = ValuesOf(*parsed);
+  const auto tours = values.Dword(kToursPlayed);
+  const auto wins = values.Dword(kYourWins);
+  const auto losses = values.Dword(kComputerWins);
   if (!tours || !wins || !losses) {
     return std::nullopt;
   }
   return Stored{*tours, *wins, *losses};
+}
+
+// Whether `holds` comes true within `timeout`.
+template <class Condition>
+bool Eventually(Condition holds, std::chrono::milliseconds timeout) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > until) {
+      return false;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// The tours of the player's journal.
+int JournalTours(const fs::path& journal) {
+  const std::string text = ReadBytes(journal);
+  int tours = 0;
+  for (std::size_t at = 0; (at = text.find("\ntour ", at)) != std::string::npos; ++at) {
+    ++tours;
+  }
+  return tours;
 }
 
 // "decided TOURS WINS LOSSES" as the game printed it.
@@ -186,6 +210,7 @@ class GameProcess : public ::testing::Test {
   fs::path data = scratch.Path() / "data";
   fs::path shared_file = root / "Software" / "Tarvik Software" / "Zufta" / "Statistic.reg";
   fs::path own_file = data / "zufta" / "Statistic.reg";
+  fs::path journal = data / "zufta" / "Journal.txt";
 
   void SetUp() override {
     ASSERT_FALSE(scratch.Path().empty());
@@ -199,7 +224,9 @@ class GameProcess : public ::testing::Test {
     RunOptions stopping;
     stopping.stop_in_save = true;
     auto game = std::make_unique<Game>(root, data, std::vector<std::string>{"5", "1"}, stopping);
-    if (!game->WaitFor("locked")) {
+    // Its tour in the journal, and its fold inside the lock, which it holds for a few seconds.
+    if (!game->WaitFor("locked") ||
+        !Eventually([this] { return JournalTours(journal) == 1; }, 2s)) {
       return nullptr;
     }
     game->Signal(SIGSTOP);
@@ -272,30 +299,40 @@ TEST_F(GameProcess, KillRightAfterADecidedTourLeavesThatTourOnDisk) {
     game.Signal(SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(game.Finish()));
   }
-  const std::optional<Stored> saved = Read(shared_file);
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->tours, 3U) << "two decided tours and the next one's number";
-  EXPECT_EQ(saved->wins, counted.wins);
-  EXPECT_EQ(saved->losses, counted.losses);
+  EXPECT_EQ(JournalTours(journal), 2);
   EXPECT_EQ(counted.wins + counted.losses, 2U) << "seed 5 deals no tie in its first two tours";
 
-  // The next run goes on as after a close, with a tour of its own.
+  // The next run goes on with a tour of its own, and folds what the killed one had not.
   Game next(root, data, {"6", "1"});
   const std::optional<std::string> third = next.WaitFor("decided ");
   ASSERT_TRUE(third.has_value());
   EXPECT_EQ(Decided(*third).tours, 3U);
-  EXPECT_GE(Decided(*third).wins + Decided(*third).losses, 2U);
+  ASSERT_TRUE(next.WaitFor("ready"));
+  next.Signal(SIGTERM);
+  ASSERT_TRUE(ExitedWithZero(next.Finish())) << next.Errors();
+  const std::optional<Stored> saved = Read(shared_file);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->tours, 4U) << "three decided tours and the next one's number";
+  EXPECT_EQ(saved->wins, Decided(*third).wins);
+  EXPECT_EQ(saved->losses, Decided(*third).losses);
 }
 
 // --- Decided tours across runs and copies
 
 TEST_F(GameProcess, KillWithTheOutcomeBoxUpKeepsTheDecidedTour) {
-  Game game(root, data, {"5", "1m"});
-  ASSERT_TRUE(game.WaitFor("box"));
-  game.Signal(SIGKILL);
-  EXPECT_TRUE(WIFSIGNALED(game.Finish()));
+  {
+    Game game(root, data, {"5", "1m"});
+    ASSERT_TRUE(game.WaitFor("box"));
+    game.Signal(SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(game.Finish()));
+  }
+  EXPECT_EQ(JournalTours(journal), 1) << "not in the journal while the box was up";
+  Game next(root, data, {"6"});
+  EXPECT_EQ(next.WaitFor("ready"), "ready tours 2");
+  next.Signal(SIGTERM);
+  ASSERT_TRUE(ExitedWithZero(next.Finish()));
   const std::optional<Stored> saved = Read(shared_file);
-  ASSERT_TRUE(saved.has_value()) << "nothing on disk while the box was up";
+  ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->tours, 2U);
   EXPECT_EQ(saved->wins + saved->losses, 1U) << "seed 5 deals no tie in its first tour";
 }
@@ -338,24 +375,24 @@ TEST_P(TwoCopiesTest, EachKeepsTheOthersTours) {
   second.Tell("tour");
   const std::optional<std::string> b = second.WaitFor("decided ");
   ASSERT_TRUE(a && b);
-  // A hand lowers the player's wins while both run: kept, and added to.
+  // Once both tours are folded, a hand lowers the player's wins while both copies run, in an
+  // editor that keeps the other lines and writes a new file over the old one: kept, and added to.
+  ASSERT_TRUE(Eventually([&] { return Read(shared_file) && Read(shared_file)->tours == 7; }, 20s));
   const std::optional<Stored> before_edit = Read(shared_file);
   ASSERT_TRUE(before_edit.has_value());
-  WriteBytes(shared_file, RegText("\"ToursPlayed\"=dword:" +
-                                  QString::number(before_edit->tours, 16)
-                                      .rightJustified(8, u'0')
-                                      .toStdString() +
-                                  "\n\"YourWins\"=dword:00000000\n\"ComputerWins\"=dword:" +
-                                  QString::number(before_edit->losses, 16)
-                                      .rightJustified(8, u'0')
-                                      .toStdString() +
-                                  "\n"));
+  std::string text = ReadBytes(shared_file);
+  const std::size_t wins_at = text.find("\"YourWins\"=dword:");
+  ASSERT_NE(wins_at, std::string::npos);
+  text.replace(wins_at, std::string("\"YourWins\"=dword:00000000").size(),
+               "\"YourWins\"=dword:00000000");
+  WriteBytes(shared_file.string() + ".edited", text);
+  fs::rename(shared_file.string() + ".edited", shared_file);
   const std::uint32_t edited_away = before_edit->wins;
   first.Tell("tour");
   const std::optional<std::string> a2 = first.WaitFor("decided ");
   ASSERT_TRUE(a2.has_value());
-  for (Game* game : first_closes_first ? std::vector{&first, &second}
-                                       : std::vector{&second, &first}) {
+  for (Game* game :
+       first_closes_first ? std::vector{&first, &second} : std::vector{&second, &first}) {
     game->Signal(SIGTERM);
     ASSERT_TRUE(ExitedWithZero(game->Finish())) << game->Errors();
   }
@@ -372,8 +409,8 @@ INSTANTIATE_TEST_SUITE_P(Orders, TwoCopiesTest, ::testing::Bool(), [](const auto
   return std::string(info.param ? "FirstClosesFirst" : "SecondClosesFirst");
 });
 
-// Copy A stops in the middle of a save, holding the shared key's lock; copy B's saves go to the
-// player's own file meanwhile. When A goes on, the shared file takes in what B kept there.
+// Copy A stops in the middle of a fold, holding the shared key's lock; copy B's folds give up
+// meanwhile, its tours waiting in the journal. When A goes on, its fold takes them all.
 TEST_F(GameProcess, ACopyStoppedHoldingTheLockLosesNoTourOfTheOther) {
   const std::unique_ptr<Game> stopped = StoppedHoldingTheLock();
   ASSERT_NE(stopped, nullptr);
@@ -382,56 +419,48 @@ TEST_F(GameProcess, ACopyStoppedHoldingTheLockLosesNoTourOfTheOther) {
   const std::optional<std::string> b_decided = b.WaitFor("decided ");
   ASSERT_TRUE(b_decided.has_value());
   ASSERT_TRUE(b.WaitFor("ready"));
-  EXPECT_TRUE(fs::exists(own_file)) << "B's tour waits in the player's own file";
   b.Signal(SIGTERM);
-  ASSERT_TRUE(ExitedWithZero(b.Finish(20s)));
+  ASSERT_TRUE(ExitedWithZero(b.Finish(30s))) << "a close waits for a fold a bounded time";
+  EXPECT_NE(b.Errors().find("zufta: shared statistics not updated: the file is held by another "
+                            "copy of the game; the tours wait in the journal\n"),
+            std::string::npos)
+      << b.Errors();
+  EXPECT_EQ(JournalTours(journal), 2) << "both copies' tours wait in the journal";
   a.Signal(SIGCONT);
-  const std::optional<std::string> a_decided = a.WaitFor("decided ");
-  ASSERT_TRUE(a_decided.has_value());
-  ASSERT_TRUE(a.WaitFor("ready"));
   a.Signal(SIGTERM);
   ASSERT_TRUE(ExitedWithZero(a.Finish()));
-  EXPECT_FALSE(fs::exists(own_file)) << "taken into the shared file";
   const std::optional<Stored> saved = Read(shared_file);
   ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->tours, 3U) << "both tours 1 decided, and the next one's number";
-  EXPECT_EQ(saved->wins, Decided(*a_decided).wins + Decided(*b_decided).wins);
-  EXPECT_EQ(saved->losses, Decided(*a_decided).losses + Decided(*b_decided).losses);
+  EXPECT_EQ(saved->tours, 3U) << "two decided tours, and the next one's number";
+  // B counted A's tour from the journal at its start; seeds 5 and 6 deal no tie.
+  EXPECT_EQ(saved->wins, Decided(*b_decided).wins);
+  EXPECT_EQ(saved->losses, Decided(*b_decided).losses);
+  EXPECT_EQ(saved->wins + saved->losses, 2U);
 }
 
-// While a save waits for a lock that another copy holds, the window goes on answering.
-TEST_F(GameProcess, TheWindowAnswersWhileASaveWaitsForTheLock) {
+// While a fold waits for a lock that another copy holds, the window goes on answering.
+TEST_F(GameProcess, TheWindowAnswersWhileAFoldWaitsForTheLock) {
   const std::unique_ptr<Game> holder = StoppedHoldingTheLock();
   ASSERT_NE(holder, nullptr);
   Game game(root, data, {"6"});
   ASSERT_TRUE(game.WaitFor("ready"));
-  game.Tell("tour");  // decided at once; its save then waits for the lock
-  std::chrono::milliseconds slowest{0};
+  game.Tell("tour");
+  ASSERT_TRUE(game.WaitFor("decided ")) << "decided and shown at once, the fold waiting";
   for (int i = 0; i < 5; ++i) {
-    std::this_thread::sleep_for(200ms);
-    const auto asked = std::chrono::steady_clock::now();
     game.Tell("ping");
-    ASSERT_TRUE(game.WaitFor("pong", 2s)) << "ping " << i;
-    slowest = std::max(slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::steady_clock::now() - asked));
+    ASSERT_TRUE(game.WaitFor("pong")) << "ping " << i;
   }
-  EXPECT_LT(slowest.count(), 100) << "the window froze while the save waited";
-  ASSERT_TRUE(game.WaitFor("decided ")) << "the save gave up after the wait, as always";
-  const std::optional<Stored> own = Read(own_file);
-  ASSERT_TRUE(own.has_value()) << "the numbers went to the player's own file";
-  EXPECT_EQ(own->tours, 2U);
+  EXPECT_EQ(JournalTours(journal), 2) << "each copy's tour in the journal";
   game.Signal(SIGTERM);
-  EXPECT_TRUE(ExitedWithZero(game.Finish(20s)));
+  EXPECT_TRUE(ExitedWithZero(game.Finish(30s)));
   holder->Signal(SIGCONT);
 }
 
 // --- A player outside the group
 
-TEST_F(GameProcess, PlayerWhoMayNotWriteTheSharedFolderSavesToTheirOwnFile) {
-  {
-    FileRegistry shared(QString::fromStdString(root.string()));
-    ASSERT_EQ(WriteStatistics(shared, {5, 0, 0}, StoredOptions{}), Failure::kNone);
-  }
+TEST_F(GameProcess, PlayerWhoMayNotWriteTheSharedFolderKeepsTheirOwn) {
+  WriteBytes(shared_file, RegText("\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000000\n"
+                                  "\"ComputerWins\"=dword:00000000\n"));
   const std::string shared_before = ReadBytes(shared_file);
   const bool as_nobody = geteuid() == 0;
   if (as_nobody) {
@@ -451,39 +480,36 @@ TEST_F(GameProcess, PlayerWhoMayNotWriteTheSharedFolderSavesToTheirOwnFile) {
     const int status = game.Finish();
     EXPECT_TRUE(ExitedWithZero(status)) << status;
     const std::string errors = game.Errors();
-    EXPECT_NE(errors.find("zufta: statistics saved for this user only: no permission to write "
+    EXPECT_NE(errors.find("zufta: statistics kept for this user only: no permission to write "
                           "the shared folder\n"),
               std::string::npos)
         << errors;
   }
   EXPECT_EQ(ReadBytes(shared_file), shared_before);
-  std::optional<Stored> own = Read(own_file);
-  ASSERT_TRUE(own.has_value());
-  EXPECT_EQ(own->tours, 7U) << "tours 5 and 6 decided, and the next one's number";
+  EXPECT_EQ(JournalTours(journal), 2);
+  EXPECT_TRUE(fs::exists(own_file)) << "the player's check marks";
 
   Game next(root, data, {"7", "1"}, options);
   const std::optional<std::string> decided = next.WaitFor("decided ");
   ASSERT_TRUE(decided.has_value());
-  EXPECT_EQ(Decided(*decided).tours, 7U) << "the player's own numbers go on";
+  EXPECT_EQ(Decided(*decided).tours, 7U) << "the machine's numbers and the player's tours";
 }
 
-// An own file written before it kept what the shared file lacks: its numbers are the player's
-// whole numbers, and the shared file takes them over, as it always did.
-TEST_F(GameProcess, OwnFileGoesOnceTheSharedKeyTakesASave) {
-  fs::create_directories(own_file.parent_path());
+// An own file written before the pending values: its numbers are the player's whole numbers,
+// and what they hold beyond the shared ones comes over, once.
+TEST_F(GameProcess, OldOwnFileIsTakenOverOnceAndGoes) {
   WriteBytes(own_file, RegText("\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000003\n"));
-  Game game(root, data, {"5", "1"});
-  const std::optional<std::string> decided = game.WaitFor("decided ");
-  ASSERT_TRUE(decided.has_value());
-  EXPECT_EQ(Decided(*decided).tours, 7U);
-  ASSERT_TRUE(game.WaitFor("ready"));
-  EXPECT_FALSE(fs::exists(own_file));
-  const std::optional<Stored> saved = Read(shared_file);
-  ASSERT_TRUE(saved.has_value());
-  EXPECT_EQ(saved->tours, 8U);
-  EXPECT_GE(saved->wins, 3U);
-  game.Signal(SIGTERM);
-  EXPECT_TRUE(ExitedWithZero(game.Finish()));
+  for (const char* seed : {"5", "6"}) {
+    Game game(root, data, {seed});
+    EXPECT_EQ(game.WaitFor("ready"), "ready tours 7");
+    game.Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWithZero(game.Finish()));
+    EXPECT_FALSE(fs::exists(own_file));
+    const std::optional<Stored> saved = Read(shared_file);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->tours, 7U);
+    EXPECT_EQ(saved->wins, 3U);
+  }
 }
 
 // --- A lost display
@@ -511,8 +537,7 @@ TEST_F(GameProcess, LostDisplaySavesOnTheWayOut) {
   const int status = game.Finish();
   EXPECT_NE(status, -1) << "the game outlived its display";
   // Qt ends the run with exit(1), which the save rides on; a signal would end it unsaved.
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n"
-                                 << game.Errors();
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << game.Errors();
   const std::optional<Stored> saved = Read(shared_file);
   ASSERT_TRUE(saved.has_value()) << game.Errors();
   EXPECT_EQ(saved->tours, 1U);

@@ -91,8 +91,8 @@ void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce_data() {
         << key << int(At::kStart) << "TC" << 1 << 2 << int(Phase::PlayersTurn) << 0;
     QTest::newRow(name + " on take in the player's turn")
         << key << int(At::kPlayersTurn) << "TC" << 1 << 3 << int(Phase::PlayersTurn) << 0;
-    QTest::newRow(name + " on pass") << key << int(At::kPlayersTurn) << "NM" << 1 << 2
-                                     << int(Phase::Finished) << 1;
+    QTest::newRow(name + " on pass")
+        << key << int(At::kPlayersTurn) << "NM" << 1 << 2 << int(Phase::Finished) << 1;
     QTest::newRow(name + " on the next tour")
         << key << int(At::kFinished) << "NT" << 2 << 0 << int(Phase::Opened) << 1;
   }

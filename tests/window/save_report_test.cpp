@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the player is told of a save, in the status bar and on standard error.
+// What the player is told of the statistics, in the status bar and on standard error.
 #include "save_report.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +7,16 @@
 namespace zufta::window {
 namespace {
 
-using store::Failure;
-using store::SaveResult;
-
-SaveResult Result(Failure shared, bool own, std::errc error = std::errc::io_error) {
-  SaveResult result;
-  result.shared = shared;
-  result.shared_error = shared == Failure::kNone ? std::error_code() : std::make_error_code(error);
-  result.own = own;
-  return result;
+store::Folded Refused(std::errc why) {
+  store::Folded folded;
+  folded.machine = std::make_error_code(why);
+  return folded;
 }
 
 struct ReportCase {
   const char* name;
-  SaveResult result;
-  const char* notice;  // the status bar's, the first time
+  store::Folded folded;
+  const char* notice;  // the status bar's, the first time; "{}" is the system's own words
   const char* exit_line;
 };
 [[maybe_unused]] void PrintTo(const ReportCase& row, std::ostream* os) {
@@ -30,63 +25,80 @@ struct ReportCase {
 
 class SaveReportTest : public ::testing::TestWithParam<ReportCase> {};
 
-// "{}" stands for the system's own words for the error.
-std::string Expected(const char* text, const SaveResult& result) {
+std::string Expected(const char* text, const store::Folded& folded) {
   std::string expected = text;
   if (const std::size_t at = expected.find("{}"); at != std::string::npos) {
-    expected.replace(at, 2, result.shared_error.message());
+    expected.replace(at, 2, folded.machine.message());
   }
   return expected;
 }
 
 TEST_P(SaveReportTest, NamesTheCause) {
   SaveReport report;
-  const SaveResult& result = GetParam().result;
-  EXPECT_EQ(report.Notice(result).toStdString(), Expected(GetParam().notice, result));
-  EXPECT_EQ(SaveReport::ExitLine(result).toStdString(), Expected(GetParam().exit_line, result));
+  const store::Folded& folded = GetParam().folded;
+  EXPECT_EQ(report.Notice(folded, false).toStdString(), Expected(GetParam().notice, folded));
+  EXPECT_EQ(SaveReport::ExitLine(folded).toStdString(), Expected(GetParam().exit_line, folded));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SaveReportTest,
     ::testing::Values(
-        ReportCase{"Saved", Result(Failure::kNone, false), "", ""},
-        ReportCase{"OwnFileForLackOfRights", Result(Failure::kNoRights, true),
+        ReportCase{"Folded", store::Folded{}, "", ""},
+        ReportCase{"NoRightsKeepsThemForThePlayer", Refused(std::errc::permission_denied),
                    "Статистика сохранена только для вас: нет прав на запись в общую папку",
-                   "zufta: statistics saved for this user only: no permission to write the "
+                   "zufta: statistics kept for this user only: no permission to write the "
                    "shared folder\n"},
-        ReportCase{"ImmutableFile", Result(Failure::kProtected, false),
-                   "Статистика не сохранена: файл защищён от изменений",
-                   "zufta: statistics not saved: the file is protected against changes\n"},
-        ReportCase{"ReadOnlyFileSystem", Result(Failure::kReadOnly, false),
-                   "Статистика не сохранена: файловая система только для чтения",
-                   "zufta: statistics not saved: the file system is read-only\n"},
-        ReportCase{"DiskFull", Result(Failure::kDiskFull, true),
-                   "Статистика сохранена только для вас: диск заполнен",
-                   "zufta: statistics saved for this user only: the disk is full\n"},
-        ReportCase{"LockHeld", Result(Failure::kLockHeld, false),
-                   "Статистика не сохранена: файл занят другой копией игры",
-                   "zufta: statistics not saved: the file is held by another copy of the game\n"},
-        ReportCase{"AnythingElseInTheSystemsWords",
-                   Result(Failure::kOther, false, std::errc::not_a_directory),
-                   "Статистика не сохранена: ошибка записи ({})",
-                   "zufta: statistics not saved: write error ({})\n"}),
+        ReportCase{"ImmutableFile", Refused(std::errc::operation_not_permitted),
+                   "Общая статистика не обновлена: файл защищён от изменений",
+                   "zufta: shared statistics not updated: the file is protected against "
+                   "changes; the tours wait in the journal\n"},
+        ReportCase{"ReadOnlyFileSystem", Refused(std::errc::read_only_file_system),
+                   "Общая статистика не обновлена: файловая система только для чтения",
+                   "zufta: shared statistics not updated: the file system is read-only; the "
+                   "tours wait in the journal\n"},
+        ReportCase{"DiskFull", Refused(std::errc::no_space_on_device),
+                   "Общая статистика не обновлена: диск заполнен",
+                   "zufta: shared statistics not updated: the disk is full; the tours wait in "
+                   "the journal\n"},
+        ReportCase{"LockHeld", Refused(std::errc::timed_out),
+                   "Общая статистика не обновлена: файл занят другой копией игры",
+                   "zufta: shared statistics not updated: the file is held by another copy of "
+                   "the game; the tours wait in the journal\n"},
+        ReportCase{"AnythingElseInTheSystemsWords", Refused(std::errc::not_a_directory),
+                   "Общая статистика не обновлена: ошибка записи ({})",
+                   "zufta: shared statistics not updated: write error ({}); the tours wait in "
+                   "the journal\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SaveReport, SaysOnceThatTheNumbersGoToThePlayerAlone) {
+// Said once a run: what stays so for the whole run. A fold that fails is said each time.
+TEST(SaveReport, LastingConditionsAreSaidOnce) {
   SaveReport report;
-  const SaveResult own = Result(Failure::kNoRights, true);
-  EXPECT_FALSE(report.Notice(own).isEmpty());
-  EXPECT_TRUE(report.Notice(own).isEmpty());
-  EXPECT_FALSE(report.Notice(Result(Failure::kNoRights, false)).isEmpty()) << "a lost save, each time";
+  const store::Folded no_rights = Refused(std::errc::permission_denied);
+  EXPECT_FALSE(report.Notice(no_rights, false).isEmpty());
+  EXPECT_TRUE(report.Notice(no_rights, false).isEmpty());
+  store::Folded own_kept;
+  own_kept.own = std::make_error_code(std::errc::operation_not_permitted);
+  EXPECT_EQ(report.Notice(own_kept, false).toStdString(),
+            "Ваш файл статистики не изменён: файл защищён от изменений");
+  EXPECT_TRUE(report.Notice(own_kept, false).isEmpty());
+  const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+  EXPECT_EQ(report.Journal(full).toStdString(), "Журнал туров не записан: диск заполнен");
+  EXPECT_TRUE(report.Journal(full).isEmpty());
+  const store::Folded held = Refused(std::errc::timed_out);
+  EXPECT_FALSE(report.Notice(held, false).isEmpty());
+  EXPECT_FALSE(report.Notice(held, false).isEmpty());
 }
 
 TEST(SaveReport, AnUnreadableStoreIsSaidWithTheNameItIsKeptUnder) {
-  SaveResult kept = Result(Failure::kNone, false);
-  kept.kept_aside = "Statistic.reg.bad.1";
-  EXPECT_EQ(SaveReport::Unreadable(kept).toStdString(),
-            "Статистика не прочитана: файл отложен как Statistic.reg.bad.1, счёт начат заново");
-  EXPECT_EQ(SaveReport::Unreadable(Result(Failure::kDiskFull, false)).toStdString(),
+  SaveReport report;
+  store::Folded kept;
+  kept.kept_aside = "Statistic.reg.bad";
+  EXPECT_EQ(report.Notice(kept, true).toStdString(),
+            "Статистика не прочитана: файл отложен как Statistic.reg.bad, счёт начат заново");
+  EXPECT_EQ(report.Notice(Refused(std::errc::no_space_on_device), true).toStdString(),
             "Статистика не прочитана и не сохранена: диск заполнен");
+  EXPECT_EQ(SaveReport::Damaged(3).toStdString(), "Журнал туров: пропущено повреждённых строк: 3");
+  EXPECT_TRUE(SaveReport::Damaged(0).isEmpty());
 }
 
 }  // namespace

@@ -73,14 +73,14 @@ class BoxDismisser {
 };
 
 // A shown main window on a recording platform, with a deck stacked by the test.
-// Window may be a test's subclass of the main window; without a registry nothing is stored.
+// Window may be a test's subclass of the main window; without a store nothing is kept.
 template <class Window = window::TMainWindow>
 struct Shown {
   RecordingPlatform platform;
   std::unique_ptr<Window> window;
 
-  explicit Shown(store::Registry* registry = nullptr, store::Registry* own = nullptr) {
-    window = std::make_unique<Window>(platform, registry, own);
+  explicit Shown(store::SystemStore* store = nullptr) {
+    window = std::make_unique<Window>(platform, store);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window.get())) {
@@ -92,6 +92,10 @@ struct Shown {
   [[nodiscard]] const GameState& State() const { return window->Engine().State(); }
   // As the window system asks when the user clicks the close box.
   void CloseByTheCloseBox() { window->windowHandle()->close(); }
+  // Waits, as long as a close may, for the statistics to be kept.
+  [[nodiscard]] bool Settled() const {
+    return QTest::qWaitFor([this] { return !window->Keeper().Folding(); }, 20000);
+  }
 };
 using ShownWindow = Shown<>;
 

@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "statistics.h"
+#include "window_fixture.h"
 #include "windows_registry.h"
 #include "windows_test_support.h"
-#include "window_fixture.h"
 
 using zufta::store::WindowsRegistry;
 using zufta::store::testing::TestKeyRoot;

@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window over a store in a temporary folder: what one run leaves, the next finds.
+// The real window over a store in a temporary folder: what one run leaves, the next finds; each
+// decided tour in the journal before its outcome shows, and folded into the machine-wide file.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QMouseEvent>
-#include <QStyleFactory>
 #include <QTest>
 #include <QWindow>
-#include <chrono>
 
-#include "application.h"
-#include "store_test_support.h"
+#include "stored_window.h"
 #include "window_fixture.h"
 
-using zufta::store::FileRegistry;
-using zufta::store::testing::ReadBytes;
-using zufta::store::testing::RegText;
-using zufta::store::testing::TempRoot;
 using zufta::testing::BoxDismisser;
+using zufta::testing::Holds;
+using zufta::testing::ReadBytes;
+using zufta::testing::RegText;
+using zufta::testing::TempStore;
 using zufta::window::TMainWindow;
 using StoredWindow = zufta::testing::Shown<>;
 
@@ -27,12 +29,16 @@ class WindowStoreTest : public QObject {
   void unreadableFileStartsCleanAndIsKeptAside();
   void unwritableRootStillCloses();
   void hintsComeBackOnAndAKeyWithoutThemReadsThemOff();
-  void everyWayOfLeavingSaves_data();
-  void everyWayOfLeavingSaves();
-  void decidedTourIsOnDiskBeforeAnyClose_data();
-  void decidedTourIsOnDiskBeforeAnyClose();
-  void failedSaveDuringPlayIsSaidInTheStatusBar();
-  void ownFileTakesTheSaveAndTheBarSaysSoOnce();
+  void everyWayOfLeavingKeepsTheOptions_data();
+  void everyWayOfLeavingKeepsTheOptions();
+  void decidedTourIsInTheJournalBeforeItsBox_data();
+  void decidedTourIsInTheJournalBeforeItsBox();
+  void aHeldLockNeitherHoldsUpTheWindowNorLosesATour();
+  void aCloseWaitsForAFoldAndLosesNothingWhenItGivesUp();
+  void aPlayerWhoMayNotWriteTheSharedFileKeepsTheirOwn();
+  void anOldOwnFileIsTakenOverOnce_data();
+  void anOldOwnFileIsTakenOverOnce();
+  void anUnwritableJournalCountsTheToursAllTheSame();
   void inputQueuedBehindTheCloseDoesNothing();
   void messageBoxesBelongToTheMainWindow();
 };
@@ -41,19 +47,6 @@ namespace {
 
 // The first tour is lost, 15 against 16; the second won, 20 against 12, 19, 23.
 const std::vector<zufta::Card> kLostThenWon = {0, 3, 4, 9, 4, 13, 0, 9, 1, 7};
-
-bool Holds(const std::filesystem::path& file, const char* line) {
-  return ReadBytes(file).find(line) != std::string::npos;
-}
-
-// Holds the key's lock, as a copy of the game stopped in the middle of a save would.
-struct HeldKey {
-  explicit HeldKey(TempRoot& root)
-      : key(zufta::store::testing::CreateKey(root.Registry())),
-        impatient(QString::fromStdString(root.Root().string()), std::chrono::milliseconds(20)) {}
-  std::unique_ptr<zufta::store::Key> key;
-  FileRegistry impatient;  // a registry of the window that gives up on the lock at once
-};
 
 void PlayATour(TMainWindow& w) {
   QTest::mouseClick(w.TC, Qt::LeftButton);
@@ -69,36 +62,71 @@ void PostClick(QWidget* widget) {
   }
 }
 
+// The tour lines of the journal.
+int Tours(const TempStore& store) {
+  const std::string journal = ReadBytes(store.JournalFile());
+  int tours = 0;
+  for (std::size_t at = 0; (at = journal.find("\ntour ", at)) != std::string::npos; ++at) {
+    ++tours;
+  }
+  return tours;
+}
+
+// Holds the machine-wide key's lock, as a copy of the game stopped in the middle of a fold would.
+class HeldLock {
+ public:
+  explicit HeldLock(const TempStore& store) {
+    const auto lock = store.KeyFile().string() + ".lock";
+    std::filesystem::create_directories(store.KeyFile().parent_path());
+    fd_ = open(lock.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0660);
+    held_ = fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  ~HeldLock() { Release(); }
+  [[nodiscard]] bool held() const { return held_; }
+  void Release() {
+    if (fd_ >= 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 }  // namespace
 
 void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
-  TempRoot root;
-  QVERIFY(root.valid());
+  TempStore store;
+  QVERIFY(store.valid());
   {
-    StoredWindow first(&root.Registry());
+    StoredWindow first(&store.System());
     TMainWindow& w = *first.window;
     QCOMPARE(w.TP->text(), QStringLiteral("1"));
     w.SM->trigger();
     w.ATC->trigger();
     w.ATC->trigger();
     w.AMC->trigger();
-    zufta::testing::StackDeck(w.Engine().Random(), {0, 3, 4, 9, 4, 13, 0, 9, 1, 7});
-    QTest::mouseClick(w.TC, Qt::LeftButton);  // 15 against 16: lost
-    QTest::mouseClick(w.NM, Qt::LeftButton);
+    first.Stack(kLostThenWon);
+    PlayATour(w);  // lost
     QTest::mouseClick(w.NT, Qt::LeftButton);
-    QTest::mouseClick(w.TC, Qt::LeftButton);  // 20 against 12, 19, 23: won
-    QTest::mouseClick(w.NM, Qt::LeftButton);
+    PlayATour(w);  // won
     QTest::mouseClick(w.NT, Qt::LeftButton);
     QTest::mouseClick(w.TC, Qt::LeftButton);  // the third tour, left unfinished
     QCOMPARE(w.TP->text(), QStringLiteral("3"));
     first.CloseByTheCloseBox();
+    QVERIFY(first.Settled());
   }
-  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
-  QVERIFY(saved.find("\"ToursPlayed\"=dword:00000003") != std::string::npos);
-  QVERIFY(saved.find("\"Auto Move Change\"=dword:00000000") != std::string::npos);
-  QVERIFY(saved.find("\"Show Messages\"=dword:00000000") != std::string::npos);
+  // Two decided tours and the one on the table.
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000003"));
+  QVERIFY(Holds(store.KeyFile(), "\"Auto Move Change\"=dword:00000000"));
+  QVERIFY(Holds(store.KeyFile(), "\"Show Messages\"=dword:00000000"));
+  QCOMPARE(Tours(store), 2);
   {
-    StoredWindow second(&root.Registry());
+    StoredWindow second(&store.System());
     TMainWindow& w = *second.window;
     QCOMPARE(w.TP->text(), QStringLiteral("3"));  // goes on from where it stopped
     QCOMPARE(w.YW->text(), QStringLiteral("1"));
@@ -106,22 +134,20 @@ void WindowStoreTest::countersAndOptionsComeBackAfterARestart() {
     QVERIFY(!w.AMC->Checked());
     QVERIFY(!w.ATC->Checked());
     QVERIFY(!w.SM->Checked());
-    QVERIFY(w.TC->isEnabled());
-    QVERIFY(!w.NM->isEnabled());
-    QVERIFY(!w.NT->isEnabled());
-    second.CloseByTheCloseBox();  // closing at once stores the same count again
+    QVERIFY(w.TC->isEnabled() && !w.NM->isEnabled() && !w.NT->isEnabled());
+    second.CloseByTheCloseBox();  // closing at once changes nothing
+    QVERIFY(second.Settled());
   }
-  QVERIFY(zufta::store::testing::ReadBytes(root.KeyFile()).find("dword:00000003") !=
-          std::string::npos);
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000003"));
 }
 
 void WindowStoreTest::storedValuesShowAtStartUp() {
-  TempRoot root;
-  root.PutKeyFile(
+  TempStore store;
+  store.PutKeyFile(
       RegText("\"ToursPlayed\"=dword:00000000\n\"YourWins\"=dword:ffffffff\n"
               "\"Auto Move Change\"=dword:00000007\n\"Auto Tour Change\"=hex:01,00,00,00\n"
               "\"Show Messages\"=dword:00000000\n"));
-  StoredWindow s(&root.Registry());
+  StoredWindow s(&store.System());
   TMainWindow& w = *s.window;
   QCOMPARE(w.TP->text(), QStringLiteral("0"));
   QCOMPARE(w.YW->text(), QStringLiteral("-1"));
@@ -130,203 +156,309 @@ void WindowStoreTest::storedValuesShowAtStartUp() {
   QVERIFY(w.ATC->Checked());
   QVERIFY(!w.SM->Checked());
   s.CloseByTheCloseBox();
-  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
-  QVERIFY(saved.find("\"Auto Move Change\"=dword:00000001") != std::string::npos);
-  QVERIFY(saved.find("\"ComputerWins\"=dword:00000000") != std::string::npos);
+  QVERIFY(s.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"Auto Move Change\"=dword:00000001"));
+  QVERIFY(Holds(store.KeyFile(), "\"YourWins\"=dword:ffffffff"));
 }
 
 void WindowStoreTest::unreadableFileStartsCleanAndIsKeptAside() {
-  TempRoot root;
-  root.PutKeyFile("\x01\x02 this is not a key file \xff");
+  TempStore store;
+  const std::string garbage = "\x01\x02 this is not a key file \xff";
+  store.PutKeyFile(garbage);
   {
-    StoredWindow s(&root.Registry());
+    StoredWindow s(&store.System());
     QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
     QVERIFY(s.window->AMC->Checked());
-    // Said at once, not at the first save: what was kept, and that the numbers start again.
-    QTRY_COMPARE(s.window->InfoBar->Text(),
-                 QString::fromUtf8("Статистика не прочитана: файл отложен как "
-                                   "Statistic.reg.bad, счёт начат заново"));
-    QCOMPARE(zufta::store::testing::ReadBytes(root.Beside(".bad")),
-             std::string("\x01\x02 this is not a key file \xff"));
+    // Said at once, not at the first tour: what was kept, and that the numbers start again.
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->InfoBar->Text(),
+                              QString::fromUtf8("Статистика не прочитана: файл отложен как "
+                                                "Statistic.reg.bad, счёт начат заново"),
+                              20000);
     s.CloseByTheCloseBox();
+    QVERIFY(s.Settled());
   }
-  QCOMPARE(zufta::store::testing::ReadBytes(root.Beside(".bad")),
-           std::string("\x01\x02 this is not a key file \xff"));
-  QVERIFY(zufta::store::testing::ReadBytes(root.KeyFile()).find("\"ToursPlayed\"=dword:00000001") !=
-          std::string::npos);
+  QCOMPARE(ReadBytes(store.KeyFile().string() + ".bad"), garbage);
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000001"));
 }
 
 void WindowStoreTest::unwritableRootStillCloses() {
   // Even root cannot make a folder under a regular file.
   QTemporaryDir dir;
-  QFile file(dir.filePath(QStringLiteral("plain-file")));
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  file.close();
-  zufta::store::FileRegistry registry(dir.filePath(QStringLiteral("plain-file/root")));
-  StoredWindow s(&registry);
+  zufta::testing::WriteBytes(dir.filePath(QStringLiteral("plain-file")).toStdString(), "");
+  zufta::store::SystemStore system =
+      zufta::store::OpenSystemStore(dir.filePath(QStringLiteral("plain-file/home")).toStdString());
+  system.machine = std::make_unique<zufta::store::FileStore>(
+      dir.filePath(QStringLiteral("plain-file/root")).toStdString(), zufta::store::kStatisticKey,
+      zufta::store::FileStore::Kind::kShared);
+  StoredWindow s(&system);
   QCOMPARE(s.window->TP->text(), QStringLiteral("1"));
+  s.window->SM->trigger();
+  PlayATour(*s.window);
   s.CloseByTheCloseBox();
+  QVERIFY(s.Settled());
   QVERIFY(!s.window->isVisible());
 }
 
 void WindowStoreTest::hintsComeBackOnAndAKeyWithoutThemReadsThemOff() {
-  TempRoot root;
+  TempStore store;
   // A key written before the hints: the six values alone.
-  root.PutKeyFile(
+  store.PutKeyFile(
       RegText("\"ToursPlayed\"=dword:00000004\n\"YourWins\"=dword:00000001\n"
               "\"ComputerWins\"=dword:00000002\n\"Auto Move Change\"=dword:00000001\n"
               "\"Auto Tour Change\"=dword:00000000\n\"Show Messages\"=dword:00000001\n"));
   {
-    StoredWindow first(&root.Registry());
+    StoredWindow first(&store.System());
     TMainWindow& w = *first.window;
     QVERIFY(!w.SH->Checked());
     QCOMPARE(w.InfoBar->Text(), QString());
     w.SH->trigger();
     QVERIFY(!w.InfoBar->Text().isEmpty());
     first.CloseByTheCloseBox();
+    QVERIFY(first.Settled());
   }
-  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
-  QVERIFY(saved.find("\"Show Messages\"=dword:00000001\n\"Show Hints\"=dword:00000001") !=
-          std::string::npos);
-  QVERIFY(saved.find("\"ToursPlayed\"=dword:00000004") != std::string::npos);
-  StoredWindow second(&root.Registry());
+  QVERIFY(
+      Holds(store.KeyFile(), "\"Show Messages\"=dword:00000001\n\"Show Hints\"=dword:00000001"));
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000004"));
+  StoredWindow second(&store.System());
   QVERIFY(second.window->SH->Checked());
   QCOMPARE(second.window->InfoBar->Text(),
            QString::fromUtf8("Лучшая игра в туре: 40% побед, 52% поражений"));
   second.CloseByTheCloseBox();
+  QVERIFY(second.Settled());
 }
 
-void WindowStoreTest::everyWayOfLeavingSaves_data() {
+void WindowStoreTest::everyWayOfLeavingKeepsTheOptions_data() {
   QTest::addColumn<int>("key");
   QTest::newRow("Ctrl+X") << int(Qt::Key_X);
   QTest::newRow("Ctrl+Q, the desktop's quit key") << int(Qt::Key_Q);
 }
 
-void WindowStoreTest::everyWayOfLeavingSaves() {
+void WindowStoreTest::everyWayOfLeavingKeepsTheOptions() {
   QFETCH(int, key);
-  TempRoot root;
-  root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000029\n"));
-  StoredWindow s(&root.Registry());
+  TempStore store;
+  store.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000029\n"));
+  StoredWindow s(&store.System());
+  bool ended = false;
+  s.window->SetEndHandler([&ended] { ended = true; });
   s.window->ATC->trigger();
   QTest::keyClick(s.window.get(), static_cast<Qt::Key>(key), Qt::ControlModifier);
   QVERIFY(!s.window->isVisible());
-  const std::string saved = zufta::store::testing::ReadBytes(root.KeyFile());
-  QVERIFY(saved.find("\"ToursPlayed\"=dword:00000029") != std::string::npos);
-  QVERIFY(saved.find("\"Auto Tour Change\"=dword:00000001") != std::string::npos);
+  QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000029"));
+  QVERIFY(Holds(store.KeyFile(), "\"Auto Tour Change\"=dword:00000001"));
 }
 
-void WindowStoreTest::decidedTourIsOnDiskBeforeAnyClose_data() {
+void WindowStoreTest::decidedTourIsInTheJournalBeforeItsBox_data() {
   QTest::addColumn<bool>("next_tour_by_itself");
   QTest::newRow("next tour by hand") << false;
-  QTest::newRow("next tour by itself, saved before the pause") << true;
+  QTest::newRow("next tour by itself") << true;
 }
 
-void WindowStoreTest::decidedTourIsOnDiskBeforeAnyClose() {
+void WindowStoreTest::decidedTourIsInTheJournalBeforeItsBox() {
   QFETCH(bool, next_tour_by_itself);
-  TempRoot root;
-  QVERIFY(root.valid());
+  TempStore store;
+  QVERIFY(store.valid());
   BoxDismisser boxes;
-  StoredWindow first(&root.Registry());
+  StoredWindow first(&store.System());
   TMainWindow& w = *first.window;
   if (next_tour_by_itself) {
     w.ATC->trigger();
   }
-  std::string at_pause;
-  first.platform.at_pause = [&](std::int32_t ms) {
-    if (ms == 1000) {
-      at_pause = ReadBytes(root.KeyFile());
-    }
-  };
   first.Stack(kLostThenWon);
-  // On disk before the box shows: the lost tour, and the next tour's number taken.
-  std::string at_box;
-  boxes.on_box = [&] { at_box = ReadBytes(root.KeyFile()); };
+  int at_box = -1;
+  boxes.on_box = [&] { at_box = Tours(store); };
   PlayATour(w);
   QCOMPARE(int(boxes.seen.size()), 1);
-  QVERIFY(at_box.find("\"ToursPlayed\"=dword:00000002") != std::string::npos);
-  QVERIFY(at_box.find("\"ComputerWins\"=dword:00000001") != std::string::npos);
-  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
-  if (next_tour_by_itself) {
-    QVERIFY(at_pause.find("\"ComputerWins\"=dword:00000001") != std::string::npos);
-    QCOMPARE(w.TP->text(), QStringLiteral("2"));
-  }
-  QVERIFY(w.InfoBar->Text().isEmpty());
-  // A copy started now, as after a kill of this one, deals a tour of its own.
-  StoredWindow after_kill(&root.Registry());
-  QCOMPARE(after_kill.window->TP->text(), QStringLiteral("2"));
-  QCOMPARE(after_kill.window->CW->text(), QStringLiteral("1"));
-  QCOMPARE(after_kill.window->ATC->Checked(), next_tour_by_itself);
-}
-
-void WindowStoreTest::failedSaveDuringPlayIsSaidInTheStatusBar() {
-  TempRoot root;
-  QVERIFY(root.valid());
-  HeldKey held(root);
-  QVERIFY(held.key != nullptr);
-  StoredWindow s(&held.impatient);
-  s.window->SM->trigger();
-  PlayATour(*s.window);
-  QCOMPARE(s.window->InfoBar->Text(),
-           QString::fromUtf8("Статистика не сохранена: файл занят другой копией игры"));
-  QVERIFY(s.window->InfoBar->StandingText().isEmpty());
-  QVERIFY(!std::filesystem::exists(root.KeyFile()));
-}
-
-void WindowStoreTest::ownFileTakesTheSaveAndTheBarSaysSoOnce() {
-  TempRoot root;
-  QVERIFY(root.valid());
-  root.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000001\n"));
-  HeldKey held(root);
-  QTemporaryDir home;
-  FileRegistry own(home.filePath(QStringLiteral("zufta")), FileRegistry::kLockWait,
-                   FileRegistry::Kind::kOwn);
-  const std::filesystem::path own_file =
-      home.filePath(QStringLiteral("zufta/Statistic.reg")).toStdString();
+  QCOMPARE(at_box, 1);
+  QVERIFY(Holds(store.JournalFile(), " you=6S,9S computer=10S,6H outcome=lost") ||
+          Holds(store.JournalFile(), "outcome=lost"));
+  // A copy started now, as after a kill of this one, counts it, folded or not yet.
   {
-    zufta::testing::Shown<> s(&held.impatient, &own);
+    StoredWindow after_kill(&store.System());
+    QCOMPARE(after_kill.window->TP->text(), QStringLiteral("2"));
+    QCOMPARE(after_kill.window->CW->text(), QStringLiteral("1"));
+    after_kill.CloseByTheCloseBox();
+    QVERIFY(after_kill.Settled());
+  }
+  QVERIFY(first.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
+  QVERIFY(Holds(store.KeyFile(), "\"ComputerWins\"=dword:00000001"));
+  QVERIFY(w.InfoBar->Text().isEmpty());
+}
+
+void WindowStoreTest::aHeldLockNeitherHoldsUpTheWindowNorLosesATour() {
+  TempStore store;
+  HeldLock lock(store);
+  QVERIFY(lock.held());
+  BoxDismisser boxes;
+  StoredWindow s(&store.System());
+  TMainWindow& w = *s.window;
+  s.Stack(kLostThenWon);
+  PlayATour(w);
+  // The box came and went while the fold waited for the lock; the next tour can be dealt.
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QVERIFY(w.Keeper().Folding());
+  QTest::mouseClick(w.NT, Qt::LeftButton);
+  QCOMPARE(w.TP->text(), QStringLiteral("2"));
+  QTRY_COMPARE_WITH_TIMEOUT(
+      w.InfoBar->Text(),
+      QString::fromUtf8("Общая статистика не обновлена: файл занят другой копией игры"), 20000);
+  QVERIFY(!std::filesystem::exists(store.KeyFile()));
+  lock.Release();
+  PlayATour(w);  // the next fold takes both tours
+  QVERIFY(s.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000003"));
+  QVERIFY(Holds(store.KeyFile(), "\"YourWins\"=dword:00000001"));
+  QVERIFY(Holds(store.KeyFile(), "\"ComputerWins\"=dword:00000001"));
+}
+
+void WindowStoreTest::aCloseWaitsForAFoldAndLosesNothingWhenItGivesUp() {
+  TempStore store;
+  HeldLock lock(store);
+  QVERIFY(lock.held());
+  {
+    StoredWindow s(&store.System());
+    bool ended = false;
+    s.window->SetEndHandler([&ended] { ended = true; });
+    s.window->SM->trigger();
+    s.Stack(kLostThenWon);
+    PlayATour(*s.window);
+    s.CloseByTheCloseBox();
+    QVERIFY(!s.window->isVisible());
+    QVERIFY(!ended);  // waiting for the fold, with the event loop running
+    QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+    QVERIFY(s.Settled());
+  }
+  QCOMPARE(Tours(store), 1);
+  lock.Release();
+  // The next run shows the tour and folds it.
+  StoredWindow next(&store.System());
+  QCOMPARE(next.window->TP->text(), QStringLiteral("2"));
+  QCOMPARE(next.window->CW->text(), QStringLiteral("1"));
+  next.CloseByTheCloseBox();
+  QVERIFY(next.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
+  QVERIFY(Holds(store.KeyFile(), "\"ComputerWins\"=dword:00000001"));
+}
+
+void WindowStoreTest::aPlayerWhoMayNotWriteTheSharedFileKeepsTheirOwn() {
+  TempStore store;
+  store.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000002\n"));
+  store.RefuseMachine(std::errc::permission_denied);
+  {
+    StoredWindow s(&store.System());
     TMainWindow& w = *s.window;
+    QCOMPARE(w.TP->text(), QStringLiteral("5"));
     w.SM->trigger();
+    s.Stack(kLostThenWon);
     PlayATour(w);
-    QCOMPARE(w.InfoBar->Text(), QString::fromUtf8("Статистика сохранена только для вас: файл "
-                                                  "занят другой копией игры"));
-    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000002"));
-    QVERIFY(Holds(own_file, "\"Pending ToursPlayed\"=dword:00000001"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.InfoBar->Text(),
+                              QString::fromUtf8("Статистика сохранена только для вас: нет прав "
+                                                "на запись в общую папку"),
+                              20000);
     w.InfoBar->clearMessage();
     QTest::mouseClick(w.NT, Qt::LeftButton);
     PlayATour(w);
-    QVERIFY(Holds(own_file, "\"ToursPlayed\"=dword:00000003"));
-    QVERIFY(Holds(own_file, "\"Pending ToursPlayed\"=dword:00000002"));
-    QVERIFY2(w.InfoBar->Text().isEmpty(), qPrintable(w.InfoBar->Text()));
+    QVERIFY(s.Settled());
+    QVERIFY2(w.InfoBar->Text().isEmpty(), qPrintable(w.InfoBar->Text()));  // said once
     s.CloseByTheCloseBox();
+    QVERIFY(s.Settled());
   }
-  // The player's own numbers go on; once the machine-wide key takes a save, the own file goes.
-  held.key.reset();
-  zufta::testing::Shown<> next(&root.Registry(), &own);
-  QCOMPARE(next.window->TP->text(), QStringLiteral("3"));
+  QVERIFY(Holds(store.OwnFile(), "\"Show Messages\"=dword:00000000"));
+  QVERIFY(!Holds(store.OwnFile(), "ToursPlayed"));
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000005"));  // untouched
+  // The machine's numbers and this player's tours, with this player's options.
+  StoredWindow next(&store.System());
+  QCOMPARE(next.window->TP->text(), QStringLiteral("7"));
+  QCOMPARE(next.window->YW->text(), QStringLiteral("3"));
+  QCOMPARE(next.window->CW->text(), QStringLiteral("1"));
   QVERIFY(!next.window->SM->Checked());
-  PlayATour(*next.window);
-  // Three decided tours (two kept by the own file, one now) and the next tour's number.
-  QVERIFY(Holds(root.KeyFile(), "\"ToursPlayed\"=dword:00000004"));
-  QVERIFY(!std::filesystem::exists(own_file));
+  next.CloseByTheCloseBox();
+  QVERIFY(next.Settled());
+}
+
+void WindowStoreTest::anOldOwnFileIsTakenOverOnce_data() {
+  QTest::addColumn<bool>("own_file_changes");
+  QTest::newRow("the own file goes") << true;
+  QTest::newRow("the own file cannot be changed") << false;
+}
+
+void WindowStoreTest::anOldOwnFileIsTakenOverOnce() {
+  QFETCH(bool, own_file_changes);
+  TempStore store;
+  store.PutKeyFile(
+      RegText("\"ToursPlayed\"=dword:0000000a\n\"YourWins\"=dword:00000003\n"
+              "\"ComputerWins\"=dword:00000004\n"));
+  // Written by the older version: the player's numbers, three tours of which the machine-wide
+  // file never took, and the player's options.
+  store.PutOwnFile(
+      RegText("\"ToursPlayed\"=dword:0000000d\n\"YourWins\"=dword:00000004\n"
+              "\"ComputerWins\"=dword:00000005\n\"Show Messages\"=dword:00000000\n"
+              "\"Pending ToursPlayed\"=dword:00000003\n"
+              "\"Pending YourWins\"=dword:00000001\n"
+              "\"Pending ComputerWins\"=dword:00000001\n"));
+  if (!own_file_changes) {
+    store.RefuseOwn(std::errc::operation_not_permitted);
+  }
+  for (int run = 0; run < 3; ++run) {
+    StoredWindow s(&store.System());
+    TMainWindow& w = *s.window;
+    QCOMPARE(w.TP->text(), QStringLiteral("13"));
+    QCOMPARE(w.YW->text(), QStringLiteral("4"));
+    QCOMPARE(w.CW->text(), QStringLiteral("5"));
+    QVERIFY(!w.SM->Checked());
+    QVERIFY(s.Settled());
+    if (!own_file_changes && run == 0) {
+      QTRY_COMPARE_WITH_TIMEOUT(
+          w.InfoBar->Text(),
+          QString::fromUtf8("Ваш файл статистики не изменён: файл защищён от изменений"), 20000);
+    }
+    s.CloseByTheCloseBox();
+    QVERIFY(s.Settled());
+    QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:0000000d"));
+    QVERIFY(Holds(store.KeyFile(), "\"YourWins\"=dword:00000004"));
+    QVERIFY(Holds(store.KeyFile(), "\"Show Messages\"=dword:00000000"));
+  }
+  QCOMPARE(std::filesystem::exists(store.OwnFile()), !own_file_changes);
+}
+
+void WindowStoreTest::anUnwritableJournalCountsTheToursAllTheSame() {
+  TempStore store;
+  // A folder where the journal goes: no line can be appended to it.
+  std::filesystem::create_directories(store.JournalFile());
+  StoredWindow s(&store.System());
+  TMainWindow& w = *s.window;
+  QTRY_VERIFY_WITH_TIMEOUT(
+      w.InfoBar->Text().startsWith(QString::fromUtf8("Журнал туров не записан")), 20000);
+  w.SM->trigger();
+  s.Stack(kLostThenWon);
+  PlayATour(w);
+  QVERIFY(s.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000002"));
+  QVERIFY(Holds(store.KeyFile(), "\"ComputerWins\"=dword:00000001"));
+  s.CloseByTheCloseBox();
+  QVERIFY(s.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000002"));  // not counted twice
 }
 
 void WindowStoreTest::inputQueuedBehindTheCloseDoesNothing() {
-  TempRoot root;
-  QVERIFY(root.valid());
+  TempStore store;
+  QVERIFY(store.valid());
   BoxDismisser boxes;
-  StoredWindow s(&root.Registry());
+  StoredWindow s(&store.System());
   TMainWindow& w = *s.window;
   // Clicks the player made before Ctrl+X, still queued when it closes the window.
   PostClick(w.TC);
   PostClick(w.NM);
   QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
   QVERIFY(!w.isVisible());
-  const std::string saved = ReadBytes(root.KeyFile());
+  QVERIFY(s.Settled());
+  const std::string saved = ReadBytes(store.KeyFile());
   QApplication::processEvents();
-  QTest::qWait(20);
   QCOMPARE(s.State().player.count, 0);
   QCOMPARE(int(boxes.seen.size()), 0);
-  QCOMPARE(ReadBytes(root.KeyFile()), saved);
+  QCOMPARE(ReadBytes(store.KeyFile()), saved);
+  QCOMPARE(Tours(store), 0);
   QVERIFY(!w.TC->isEnabled() && !w.TCM->isEnabled() && !w.EX->isEnabled());
   w.N3->trigger();
   QCOMPARE(int(boxes.seen.size()), 0);

@@ -10,7 +10,8 @@
 // On standard input it takes lines: "tour" plays one more tour as above, "ping" is answered with
 // "pong" at once, from wherever the event loop runs: a test of the window's answer while a save
 // waits. With ZUFTA_AT_ROOT_STOP_IN_SAVE set, the first save that gets the machine-wide key's
-// lock prints "locked" and stops there for a second, for a test to stop the process holding it.
+// lock prints "locked" and stops there for three seconds, for a test to stop the process holding
+// it.
 // Usage: zufta-at-root ROOT [SEED [TOURS[m]]]
 #include <unistd.h>
 
@@ -70,7 +71,7 @@ class StoppingStore final : public zufta::store::Store {
     return inner_->Update([&](zufta::store::Values& values) {
       if (stop_.exchange(false)) {
         Say("locked");
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::seconds(3));
       }
       return change(values);
     });
