@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -28,15 +29,22 @@ std::string_view Take(std::string_view& rest, char separator) {
   return part;
 }
 
+// Chances in millionths: exact enough for any sum of tours, and read as whole numbers.
 std::string OddsText(const Odds& odds) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.6f,%.6f,%.6f", odds.win, odds.loss, odds.tie);
+  std::snprintf(text, sizeof text, "%ld,%ld,%ld", std::lround(odds.win * 1e6),
+                std::lround(odds.loss * 1e6), std::lround(odds.tie * 1e6));
   return text;
 }
 
 bool ReadOdds(std::string_view text, Odds& odds) {
-  return ReadNumber(Take(text, ','), odds.win) && ReadNumber(Take(text, ','), odds.loss) &&
-         ReadNumber(text, odds.tie);
+  std::uint32_t win = 0, loss = 0, tie = 0;
+  if (!ReadNumber(Take(text, ','), win) || !ReadNumber(Take(text, ','), loss) ||
+      !ReadNumber(text, tie) || win + loss + tie > 1000010) {
+    return false;
+  }
+  odds = {win / 1e6, loss / 1e6, tie / 1e6};
+  return true;
 }
 
 bool ReadHand(std::string_view text, Hand& hand) {

@@ -17,7 +17,7 @@
 // order dealt (rank 6 7 8 9 10 J Q K A, suit S H D C), the player's decisions, whether the hint
 // was on, and the outcome for the player. A decision, made where both moves were open, is the
 // move made (t or p) at a score, the better move (T or P), then the chances of a take and of a
-// pass, each win, loss, tie. A "carry" line brings in numbers kept by an older version, once.
+// pass, each win, loss, tie, in millionths. A "carry" line brings in numbers kept by an older version, once.
 // Keys a reader does not know are skipped; a line it cannot read is damaged and counts nothing.
 
 #include <array>
