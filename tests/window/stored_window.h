@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The store of a window test, in a temporary folder: the machine-wide root and the player's own
-// folder with the journal, as the game lays them out.
+// What the tests of the window over a store share: files read and written whole, the key's text,
+// and a store that refuses.
 
-#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,9 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "file_store.h"
 #include "statistics.h"
-#include "system_store.h"
+#include "store.h"
 
 namespace zufta::testing {
 
@@ -51,44 +49,6 @@ class RefusingStore final : public store::Store {
  private:
   std::unique_ptr<store::Store> inner_;
   std::error_code refusal_;
-};
-
-class TempStore {
- public:
-  TempStore()
-      : system_{std::make_unique<store::FileStore>(Root().string(), store::kStatisticKey,
-                                                   store::FileStore::Kind::kShared),
-                std::make_unique<store::FileStore>(Home().string(), store::kStatisticKey,
-                                                   store::FileStore::Kind::kOwn),
-                Home() / "Journal.txt"} {
-    std::filesystem::create_directories(Root());
-  }
-
-  [[nodiscard]] bool valid() const { return dir_.isValid(); }
-  [[nodiscard]] std::filesystem::path Root() const { return Dir() / "root"; }
-  [[nodiscard]] std::filesystem::path Home() const { return Dir() / "home"; }
-  [[nodiscard]] std::filesystem::path KeyFile() const {
-    return Root() / "Software" / "Tarvik Software" / "Zufta" / "Statistic.reg";
-  }
-  [[nodiscard]] std::filesystem::path OwnFile() const { return Home() / "Statistic.reg"; }
-  [[nodiscard]] std::filesystem::path JournalFile() const { return Home() / "Journal.txt"; }
-  [[nodiscard]] store::SystemStore& System() { return system_; }
-
-  void PutKeyFile(std::string_view bytes) const { WriteBytes(KeyFile(), bytes); }
-  void PutOwnFile(std::string_view bytes) const { WriteBytes(OwnFile(), bytes); }
-  // The machine-wide store, or the player's own, refusing every write from now on.
-  void RefuseMachine(std::errc why) {
-    system_.machine = std::make_unique<RefusingStore>(std::move(system_.machine), why);
-  }
-  void RefuseOwn(std::errc why) {
-    system_.own = std::make_unique<RefusingStore>(std::move(system_.own), why);
-  }
-
- private:
-  [[nodiscard]] std::filesystem::path Dir() const { return dir_.path().toStdString(); }
-
-  QTemporaryDir dir_;
-  store::SystemStore system_;
 };
 
 }  // namespace zufta::testing

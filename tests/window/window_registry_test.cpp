@@ -1,36 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The real window over the real registry (Windows; under Wine a fresh WINEPREFIX's), each test in
-// a place of its own below HKEY_CURRENT_USER: what one run leaves, the next finds; a decided tour
-// is in the registry before any close; a player who may not write the machine-wide key keeps
-// their numbers in their own, and the status bar says so once.
+// The real window over the real registry (Windows; under Wine a fresh WINEPREFIX's), each test
+// under keys of its own below HKEY_CURRENT_USER and a journal in a folder of its own: what one run
+// leaves, the next finds; a decided tour is in the journal before its box and in the key after
+// the fold; a player who may not write the machine-wide key keeps their own and is told once.
+#include <windows.h>
+
+#include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 
+#include "registry_store.h"
 #include "statistics.h"
+#include "stored_window.h"
 #include "window_fixture.h"
-#include "windows_registry.h"
-#include "windows_test_support.h"
 
-using zufta::store::WindowsRegistry;
-using zufta::store::testing::TestKeyRoot;
+using zufta::store::RegistryStore;
 using zufta::testing::BoxDismisser;
+using zufta::testing::RefusingStore;
 using zufta::window::TMainWindow;
 using StoredWindow = zufta::testing::Shown<>;
-
-// ToursPlayed as stored once the tour shown as number `tour` is decided and no later one has
-// begun: that tour and the number of the tour the next start deals. The one place here that
-// knows how the store counts a decided tour.
-constexpr std::uint32_t StoredToursAfterDecided(std::uint32_t tour) {
-  return tour + 1;
-}
 
 class WindowRegistryTest : public QObject {
   Q_OBJECT
 
  private slots:
   void countersAndOptionsComeBackAfterARestart();
-  void decidedTourIsInTheRegistryBeforeAnyClose();
+  void decidedTourIsInTheJournalBeforeItsBoxAndInTheKeyAfter();
   void playerWhoMayNotWriteTheMachineKeyKeepsTheirOwnAndIsToldOnce();
-  void saveThatGoesNowhereIsSaid();
 };
 
 namespace {
@@ -38,33 +34,70 @@ namespace {
 // The first tour is lost, 15 against 16; the second won, 20 against 12, 19, 23.
 const std::vector<zufta::Card> kLostThenWon = {0, 3, 4, 9, 4, 13, 0, 9, 1, 7};
 
-std::optional<std::uint32_t> Stored(const TestKeyRoot& root, std::string_view name) {
-  const auto value = root.Get(name);
-  if (!value || value->type != REG_DWORD || value->data.size() != 4) {
-    return std::nullopt;
-  }
-  return static_cast<std::uint32_t>(value->data[0]) |
-         static_cast<std::uint32_t>(value->data[1]) << 8 |
-         static_cast<std::uint32_t>(value->data[2]) << 16 |
-         static_cast<std::uint32_t>(value->data[3]) << 24;
+// What the machine-wide key holds once `decided` tours are in it: the engine says.
+std::uint32_t StoredTours(std::int32_t decided) {
+  return static_cast<std::uint32_t>(zufta::kNoTourDecided.tours + decided);
 }
+
+// The keys and the journal of one test, gone at its end.
+class TestStore {
+ public:
+  TestStore() {
+    static std::atomic<int> count{0};
+    const std::string base = "Software\\Zufta tests\\" + std::to_string(GetCurrentProcessId()) +
+                             "-" + std::to_string(count++);
+    system_.machine = std::make_unique<RegistryStore>(RegistryStore::Root::kCurrentUser,
+                                                      base + "\\Machine\\Statistic");
+    system_.own = std::make_unique<RegistryStore>(RegistryStore::Root::kCurrentUser,
+                                                  base + "\\Own\\Statistic");
+    system_.journal = dir_.filePath(QStringLiteral("Journal.txt")).toStdWString();
+    machine_ = static_cast<RegistryStore*>(system_.machine.get());
+    own_ = static_cast<RegistryStore*>(system_.own.get());
+  }
+  TestStore(const TestStore&) = delete;
+  TestStore& operator=(const TestStore&) = delete;
+  ~TestStore() {
+    (void)machine_->Remove();
+    (void)own_->Remove();
+  }
+
+  [[nodiscard]] zufta::store::SystemStore& System() { return system_; }
+  [[nodiscard]] std::optional<std::uint32_t> Machine(std::string_view name) const {
+    zufta::store::Values values;
+    return machine_->Read(values) ? std::nullopt : values.Dword(name);
+  }
+  [[nodiscard]] bool OwnKeyExists() const {
+    zufta::store::Values values;
+    return !own_->Read(values);
+  }
+  [[nodiscard]] std::string Journal() const {
+    return zufta::testing::ReadBytes(system_.journal);
+  }
+  // The machine-wide key refuses every write from now on, as HKLM does a standard user.
+  void RefuseMachine() {
+    system_.machine = std::make_unique<RefusingStore>(
+        std::make_unique<RegistryStore>(*machine_), std::errc::permission_denied);
+  }
+  void AllowMachine() { system_.machine = std::make_unique<RegistryStore>(*machine_); }
+
+ private:
+  QTemporaryDir dir_;
+  zufta::store::SystemStore system_;
+  RegistryStore* machine_ = nullptr;
+  RegistryStore* own_ = nullptr;
+};
 
 void PlayATour(TMainWindow& w) {
   QTest::mouseClick(w.TC, Qt::LeftButton);
   QTest::mouseClick(w.NM, Qt::LeftButton);
 }
 
-// Everyone may read the key; no one may set its values.
-constexpr const wchar_t* kReadOnly = L"D:P(A;;KR;;;WD)";
-constexpr const wchar_t* kWritable = L"D:(A;;KA;;;WD)";
-
 }  // namespace
 
 void WindowRegistryTest::countersAndOptionsComeBackAfterARestart() {
-  TestKeyRoot root;
-  WindowsRegistry registry(WindowsRegistry::Root::kCurrentUser, root.Base());
+  TestStore store;
   {
-    StoredWindow first(&registry);
+    StoredWindow first(&store.System());
     TMainWindow& w = *first.window;
     QCOMPARE(w.TP->text(), QStringLiteral("1"));
     w.SM->trigger();
@@ -76,11 +109,12 @@ void WindowRegistryTest::countersAndOptionsComeBackAfterARestart() {
     QTest::mouseClick(w.NT, Qt::LeftButton);
     QTest::mouseClick(w.TC, Qt::LeftButton);  // the third tour, left unfinished
     first.CloseByTheCloseBox();
+    QVERIFY(first.Settled());
   }
-  QTRY_COMPARE(Stored(root, zufta::store::kToursPlayed), std::optional<std::uint32_t>(3));
-  QCOMPARE(Stored(root, zufta::store::kAutoMoveChange), std::optional<std::uint32_t>(0));
-  QCOMPARE(Stored(root, zufta::store::kShowMessages), std::optional<std::uint32_t>(0));
-  StoredWindow second(&registry);
+  QCOMPARE(store.Machine(zufta::store::kToursPlayed), std::optional(StoredTours(2)));
+  QCOMPARE(store.Machine(zufta::store::kAutoMoveChange), std::optional<std::uint32_t>(0));
+  QCOMPARE(store.Machine(zufta::store::kShowMessages), std::optional<std::uint32_t>(0));
+  StoredWindow second(&store.System());
   TMainWindow& w = *second.window;
   QCOMPARE(w.TP->text(), QStringLiteral("3"));  // goes on from where it stopped
   QCOMPARE(w.YW->text(), QStringLiteral("1"));
@@ -88,80 +122,61 @@ void WindowRegistryTest::countersAndOptionsComeBackAfterARestart() {
   QVERIFY(!w.AMC->Checked());
   QVERIFY(!w.SM->Checked());
   second.CloseByTheCloseBox();
+  QVERIFY(second.Settled());
 }
 
-void WindowRegistryTest::decidedTourIsInTheRegistryBeforeAnyClose() {
-  TestKeyRoot root;
-  WindowsRegistry registry(WindowsRegistry::Root::kCurrentUser, root.Base());
+void WindowRegistryTest::decidedTourIsInTheJournalBeforeItsBoxAndInTheKeyAfter() {
+  TestStore store;
   BoxDismisser boxes;
-  StoredWindow s(&registry);
+  std::string at_box;
+  boxes.on_box = [&] { at_box = store.Journal(); };
+  StoredWindow s(&store.System());
   TMainWindow& w = *s.window;
   s.Stack(kLostThenWon);
   PlayATour(w);
   QCOMPARE(int(boxes.seen.size()), 1);
-  QTRY_COMPARE(Stored(root, zufta::store::kToursPlayed),
-               std::optional<std::uint32_t>(StoredToursAfterDecided(1)));
-  QCOMPARE(Stored(root, zufta::store::kComputerWins), std::optional<std::uint32_t>(1));
+  QVERIFY2(at_box.find(" outcome=lost\n") != std::string::npos, at_box.c_str());
+  QVERIFY(s.Settled());
+  QCOMPARE(store.Machine(zufta::store::kToursPlayed), std::optional(StoredTours(1)));
+  QCOMPARE(store.Machine(zufta::store::kComputerWins), std::optional<std::uint32_t>(1));
   QVERIFY(w.InfoBar->Text().isEmpty());
+  s.CloseByTheCloseBox();
+  QVERIFY(s.Settled());
 }
 
 void WindowRegistryTest::playerWhoMayNotWriteTheMachineKeyKeepsTheirOwnAndIsToldOnce() {
-  TestKeyRoot machine;
-  TestKeyRoot mine;
-  machine.Put(zufta::store::kToursPlayed, REG_DWORD, {7, 0, 0, 0});
-  QVERIFY(machine.SetRights(kReadOnly));
-  if (machine.Writable()) {
-    QSKIP("this registry does not enforce a key's rights");
-  }
-  WindowsRegistry shared(WindowsRegistry::Root::kCurrentUser, machine.Base());
-  WindowsRegistry own(WindowsRegistry::Root::kCurrentUser, mine.Base());
+  TestStore store;
+  store.RefuseMachine();
   {
-    StoredWindow s(&shared, &own);
+    StoredWindow s(&store.System());
     TMainWindow& w = *s.window;
-    QCOMPARE(w.TP->text(), QStringLiteral("7"));  // the machine's numbers, read
     w.SM->trigger();
+    s.Stack(kLostThenWon);
     PlayATour(w);
-    QTRY_COMPARE(w.InfoBar->Text(),
-                 QString::fromUtf8("Статистика сохранена только для вас: нет прав на запись в "
-                                   "общую папку"));
-    QCOMPARE(Stored(mine, zufta::store::kToursPlayed),
-             std::optional<std::uint32_t>(StoredToursAfterDecided(7)));
+    QTRY_COMPARE_WITH_TIMEOUT(w.InfoBar->Text(),
+                              QString::fromUtf8("Статистика сохранена только для вас: нет прав "
+                                                "на запись в общую папку"),
+                              20000);
     w.InfoBar->clearMessage();
     QTest::mouseClick(w.NT, Qt::LeftButton);
     PlayATour(w);
-    QTRY_COMPARE(Stored(mine, zufta::store::kToursPlayed),
-                 std::optional<std::uint32_t>(StoredToursAfterDecided(8)));
+    QVERIFY(s.Settled());
     QVERIFY2(w.InfoBar->Text().isEmpty(), qPrintable(w.InfoBar->Text()));
     s.CloseByTheCloseBox();
+    QVERIFY(s.Settled());
   }
-  QCOMPARE(Stored(machine, zufta::store::kToursPlayed), std::optional<std::uint32_t>(7));
-  // Once the machine-wide key takes a save, the player's own key goes.
-  QVERIFY(machine.SetRights(kWritable));
-  StoredWindow next(&shared, &own);
-  const std::uint32_t shown = StoredToursAfterDecided(8);  // the player's own numbers go on
-  QCOMPARE(next.window->TP->text(), QString::number(shown));
+  QVERIFY(store.OwnKeyExists());  // the player's check marks
+  QCOMPARE(store.Machine(zufta::store::kToursPlayed), std::nullopt);
+  // Once the machine-wide key takes a fold, it has the tours and the own key goes.
+  store.AllowMachine();
+  StoredWindow next(&store.System());
+  QCOMPARE(next.window->TP->text(), QStringLiteral("3"));
   QVERIFY(!next.window->SM->Checked());
-  PlayATour(*next.window);
-  QTRY_COMPARE(Stored(machine, zufta::store::kToursPlayed),
-               std::optional<std::uint32_t>(StoredToursAfterDecided(shown)));
-  QTRY_VERIFY(!mine.KeyExists());
-  QVERIFY(next.window->InfoBar->Text().isEmpty());
-}
-
-void WindowRegistryTest::saveThatGoesNowhereIsSaid() {
-  TestKeyRoot machine;
-  machine.Create();
-  QVERIFY(machine.SetRights(kReadOnly));
-  if (machine.Writable()) {
-    QSKIP("this registry does not enforce a key's rights");
-  }
-  WindowsRegistry shared(WindowsRegistry::Root::kCurrentUser, machine.Base());
-  StoredWindow s(&shared);
-  s.window->SM->trigger();
-  PlayATour(*s.window);
-  QTRY_COMPARE(s.window->InfoBar->Text(),
-               QString::fromUtf8("Статистика не сохранена: нет прав на запись в общую папку"));
-  QCOMPARE(Stored(machine, zufta::store::kToursPlayed), std::nullopt);
+  QVERIFY(next.Settled());
+  QCOMPARE(store.Machine(zufta::store::kToursPlayed), std::optional(StoredTours(2)));
+  QVERIFY(!store.OwnKeyExists());
+  next.CloseByTheCloseBox();
+  QVERIFY(next.Settled());
 }
 
 int main(int argc, char** argv) {

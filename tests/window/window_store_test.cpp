@@ -6,17 +6,21 @@
 #include <unistd.h>
 
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include "file_store.h"
 #include "stored_window.h"
+#include "system_store.h"
 #include "window_fixture.h"
 
 using zufta::testing::BoxDismisser;
 using zufta::testing::Holds;
 using zufta::testing::ReadBytes;
+using zufta::testing::RefusingStore;
 using zufta::testing::RegText;
-using zufta::testing::TempStore;
+using zufta::testing::WriteBytes;
 using zufta::window::TMainWindow;
 using StoredWindow = zufta::testing::Shown<>;
 
@@ -44,6 +48,47 @@ class WindowStoreTest : public QObject {
 };
 
 namespace {
+
+// The store of a test, in a temporary folder: the machine-wide root and the player's own folder
+// with the journal, as the game lays them out.
+class TempStore {
+ public:
+  TempStore()
+      : system_{
+            std::make_unique<zufta::store::FileStore>(Root().string(), zufta::store::kStatisticKey,
+                                                      zufta::store::FileStore::Kind::kShared),
+            std::make_unique<zufta::store::FileStore>(Home().string(), zufta::store::kStatisticKey,
+                                                      zufta::store::FileStore::Kind::kOwn),
+            Home() / "Journal.txt"} {
+    std::filesystem::create_directories(Root());
+  }
+
+  [[nodiscard]] bool valid() const { return dir_.isValid(); }
+  [[nodiscard]] std::filesystem::path Root() const { return Dir() / "root"; }
+  [[nodiscard]] std::filesystem::path Home() const { return Dir() / "home"; }
+  [[nodiscard]] std::filesystem::path KeyFile() const {
+    return Root() / "Software" / "Tarvik Software" / "Zufta" / "Statistic.reg";
+  }
+  [[nodiscard]] std::filesystem::path OwnFile() const { return Home() / "Statistic.reg"; }
+  [[nodiscard]] std::filesystem::path JournalFile() const { return Home() / "Journal.txt"; }
+  [[nodiscard]] zufta::store::SystemStore& System() { return system_; }
+
+  void PutKeyFile(std::string_view bytes) const { WriteBytes(KeyFile(), bytes); }
+  void PutOwnFile(std::string_view bytes) const { WriteBytes(OwnFile(), bytes); }
+  // The machine-wide store, or the player's own, refusing every write from now on.
+  void RefuseMachine(std::errc why) {
+    system_.machine = std::make_unique<RefusingStore>(std::move(system_.machine), why);
+  }
+  void RefuseOwn(std::errc why) {
+    system_.own = std::make_unique<zufta::testing::RefusingStore>(std::move(system_.own), why);
+  }
+
+ private:
+  [[nodiscard]] std::filesystem::path Dir() const { return dir_.path().toStdString(); }
+
+  QTemporaryDir dir_;
+  zufta::store::SystemStore system_;
+};
 
 // The first tour is lost, 15 against 16; the second won, 20 against 12, 19, 23.
 const std::vector<zufta::Card> kLostThenWon = {0, 3, 4, 9, 4, 13, 0, 9, 1, 7};
