@@ -59,8 +59,8 @@ BENCHMARK_CAPTURE(BM_ParseKeyFile, many_values_at_cap, ManyValues());
 BENCHMARK_CAPTURE(BM_ParseKeyFile, one_value_at_cap, OneBigValue());
 
 // A decided tour as the journal keeps it: two decisions, six cards.
-TourRecord ATour(std::int64_t time) {
-  TourRecord tour;
+zufta::TourRecord ATour(std::int64_t time) {
+  zufta::TourRecord tour;
   tour.time = time;
   tour.seed = 1765707000;
   tour.draws = static_cast<std::uint64_t>(time % 100000);

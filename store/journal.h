@@ -29,33 +29,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "card.h"
 #include "game.h"
-#include "odds.h"
 #include "store.h"
+#include "tour_record.h"
 
 namespace zufta::store {
-
-struct Decision {
-  Move move = Move::Take;
-  std::int32_t score = 0;
-  Move better = Move::Take;
-  Odds take;
-  Odds pass;
-};
-
-struct TourRecord {
-  std::int64_t time = 0;  // seconds since 1970-01-01 UTC
-  std::uint32_t seed = 0;
-  std::uint64_t draws = 0;
-  Hand player;
-  Hand computer;
-  // A player's hand reaches at most 9 cards, so at most 7 decisions; more are not kept.
-  std::array<Decision, 8> decisions{};
-  std::int32_t decision_count = 0;
-  bool hint = false;
-  Outcome outcome = Outcome::Tie;
-};
 
 // One line of a journal, as read.
 struct JournalLine {

@@ -444,7 +444,7 @@ void TMainWindow::TourDecided(Outcome outcome) {
     readers_->Decided(outcome);
   }
   const GameState& state = game_.State();
-  store::TourRecord tour = std::exchange(tour_, {});
+  TourRecord tour = std::exchange(tour_, {});
   tour.time = platform_.Time();
   tour.seed = state.seed;
   tour.draws = Draws(state.dealt_from);

@@ -179,7 +179,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   Platform& platform_;
   StatisticsKeeper* keeper_;
   Game game_;
-  store::TourRecord tour_;  // the decisions of the tour on the table
+  TourRecord tour_;  // the decisions of the tour on the table
   std::function<void()> end_handler_;
   OddsHint hint_;
   std::unique_ptr<TableReaders> readers_;

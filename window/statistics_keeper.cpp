@@ -63,7 +63,7 @@ void StatisticsKeeper::Started(const store::StoredOptions& options) {
   }
 }
 
-void StatisticsKeeper::TourDecided(const store::TourRecord& tour,
+void StatisticsKeeper::TourDecided(const TourRecord& tour,
                                    const store::StoredOptions& options) {
   if (store_ == nullptr || closed_) {
     return;

@@ -36,7 +36,7 @@ class StatisticsKeeper : public QObject {
   // The first tour is dealt: the player hears what the load found.
   void Started(const store::StoredOptions& options);
   // In the journal when this returns, or counted here should the journal refuse; then folded.
-  void TourDecided(const store::TourRecord& tour, const store::StoredOptions& options);
+  void TourDecided(const TourRecord& tour, const store::StoredOptions& options);
   void OptionsChanged(const store::StoredOptions& options);
   // The end of the run: folds what is left and calls `done` once that has ended, or after
   // kCloseWait; at once when nothing is left. Nothing is folded after it.
