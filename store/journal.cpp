@@ -129,6 +129,14 @@ bool ReadTour(std::string_view rest, TourRecord& tour) {
   return deal && outcome && tour.player.count >= 2 && tour.computer.count >= 2;
 }
 
+// A name no other journal has had: two 32-bit draws of the system's entropy.
+std::string NewId() {
+  std::random_device entropy;
+  char id[17];
+  std::snprintf(id, sizeof id, "%08x%08x", entropy(), entropy());
+  return id;
+}
+
 }  // namespace
 
 std::string DealText(std::uint32_t seed, std::uint64_t draws) {
@@ -282,15 +290,32 @@ std::error_code Journal::Open() {
       id_ = header.id;
       return {};
     }
-    // A name no other journal has had: two 32-bit draws of the system's entropy.
-    std::random_device entropy;
-    char id[17];
-    std::snprintf(id, sizeof id, "%08x%08x", entropy(), entropy());
-    if (const std::error_code error = CreateDurably(path_, HeaderLine(id))) {
+    if (const std::error_code error = CreateDurably(path_, HeaderLine(NewId()))) {
       return error;
     }
   }
   return std::make_error_code(std::errc::no_such_file_or_directory);
+}
+
+std::error_code Journal::Reset() {
+  std::filesystem::path fresh = path_;
+  fresh += ".reset";
+  std::error_code error;
+  std::filesystem::remove(fresh, error);
+  if ((error = CreateDurably(fresh, HeaderLine(NewId())))) {
+    return error;
+  }
+  std::filesystem::rename(fresh, path_, error);
+  return error ? error : Open();
+}
+
+std::uint64_t Journal::End() const {
+  std::uint64_t end = 0;
+  (void)Lines(0, [&end](std::string_view line, std::uint64_t at) {
+    end = at + line.size() + 1;
+    return true;
+  });
+  return end;
 }
 
 std::error_code Journal::Append(std::string_view line) {

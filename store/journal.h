@@ -17,8 +17,9 @@
 // order dealt (rank 6 7 8 9 10 J Q K A, suit S H D C), the player's decisions, whether the hint
 // was on, and the outcome for the player. A decision, made where both moves were open, is the
 // move made (t or p) at a score, the better move (T or P), then the chances of a take and of a
-// pass, each win, loss, tie, in millionths. A "carry" line brings in numbers kept by an older version, once.
-// Keys a reader does not know are skipped; a line it cannot read is damaged and counts nothing.
+// pass, each win, loss, tie, in millionths. A "carry" line brings in numbers kept by an older
+// version, once. Keys a reader does not know are skipped; a line it cannot read is damaged and
+// counts nothing.
 
 #include <array>
 #include <cstdint>
@@ -74,6 +75,10 @@ class Journal {
 
   // Reads the journal's name, making the journal first when there is none.
   [[nodiscard]] std::error_code Open();
+  // Starts the journal again, empty, under a new name: the one time it is written whole.
+  [[nodiscard]] std::error_code Reset();
+  // Where the lines written from now on begin: the end of its last whole line.
+  [[nodiscard]] std::uint64_t End() const;
   [[nodiscard]] const std::string& Id() const { return id_; }
   [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
 

@@ -213,11 +213,13 @@ Folded Fold(Store& machine, Store* own, const Journal& journal, const FoldReques
       }
       folded.added = part.tally + request.unjournaled;
       // A new key gets its counters first, in the original's order, whatever the fold adds.
-      if (folded.added != Tally{} || part.end != taken || !values.exists) {
+      if (folded.added != Tally{} || part.end != taken || !values.exists || request.reset) {
         const Tally from = TotalsOf(values);
-        values.SetBytes(kFoldIntent, Encode({journal.Id(), from, from + folded.added, part.end}));
-        SetTotals(values, from + folded.added);
+        const Tally to = (request.reset ? kNoTourDecided : from) + folded.added;
+        values.SetBytes(kFoldIntent, Encode({journal.Id(), from, to, part.end}));
+        SetTotals(values, to);
       }
+      folded.totals = TotalsOf(values);
       WriteOptions(values, request.options);
       if (part.end != taken) {
         values.SetDword(mark, static_cast<std::uint32_t>(part.end));
@@ -236,6 +238,10 @@ Folded Fold(Store& machine, Store* own, const Journal& journal, const FoldReques
     return folded;
   }
   folded.added = {};
+  Values values;
+  if (!machine.Read(values)) {
+    folded.totals = TotalsOf(values);
+  }
   if (own != nullptr) {
     folded.own = own->Update([&](Values& values) {
       WriteOptions(values, request.options);

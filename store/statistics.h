@@ -81,12 +81,14 @@ struct FoldRequest {
   Tally unjournaled;         // tours the journal could not take, counted here instead
   bool machine = true;       // false: this player may not write the machine-wide key
   bool own_carried = false;  // the own key's old counters are in the journal: they may go
+  bool reset = false;        // the totals start again from kNoTourDecided
 };
 
 struct Folded {
   std::error_code machine;   // why the machine-wide key took nothing (kNoRights: never will)
   std::error_code own;       // why the player's own key could not be written or removed
   Tally added;               // what the fold added to the machine-wide key
+  Tally totals;              // what the machine-wide key holds after it (as read, when refused)
   std::string kept_aside;    // what the machine-wide key could not read, kept under this name
   bool own_written = false;  // the check marks went to the player's own key instead
 };

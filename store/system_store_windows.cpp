@@ -66,8 +66,8 @@ std::error_code AppendDurably(const std::filesystem::path& path, std::string_vie
   beyond.Offset = 0xFFFFFFFF;
   beyond.OffsetHigh = 0x7FFFFFFF;
   for (int tries = 0;
-       tries < 100 &&
-       !LockFileEx(file.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyond);
+       tries < 100 && !LockFileEx(file.handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY,
+                                  0, 1, 0, &beyond);
        ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

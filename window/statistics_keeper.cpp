@@ -39,6 +39,7 @@ std::optional<store::Loaded> StatisticsKeeper::Load(std::int64_t now) {
   store::Loaded loaded = store::Load(*store_->machine, store_->own.get(), journal_, now);
   options_ = loaded.options;
   own_carried_ = loaded.own_carried;
+  session_start_ = journal_.End();
   unreadable_ = static_cast<bool>(loaded.unreadable);
   fold_at_start_ = unreadable_ || own_carried_ || loaded.unfolded;
   for (const QString& notice :
@@ -63,8 +64,7 @@ void StatisticsKeeper::Started(const store::StoredOptions& options) {
   }
 }
 
-void StatisticsKeeper::TourDecided(const TourRecord& tour,
-                                   const store::StoredOptions& options) {
+void StatisticsKeeper::TourDecided(const TourRecord& tour, const store::StoredOptions& options) {
   if (store_ == nullptr || closed_) {
     return;
   }
@@ -86,6 +86,20 @@ void StatisticsKeeper::OptionsChanged(const store::StoredOptions& options) {
     return;
   }
   options_ = options;
+  Fold();
+}
+
+void StatisticsKeeper::Reset(bool machine) {
+  if (store_ == nullptr || closed_) {
+    return;
+  }
+  if (const std::error_code error = journal_.Reset()) {
+    emit Notice(report_.Journal(error));
+  }
+  session_start_ = journal_.End();
+  unjournaled_ = {};
+  reset_machine_ = machine && may_fold_;
+  reset_ = true;
   Fold();
 }
 
@@ -138,7 +152,8 @@ void StatisticsKeeper::Fold() {
   }
   folding_ = true;
   again_ = false;
-  const store::FoldRequest request{options_, unjournaled_, may_fold_, own_carried_};
+  const store::FoldRequest request{options_, unjournaled_, may_fold_, own_carried_,
+                                   std::exchange(reset_machine_, false)};
   {
     const std::lock_guard lock(shared_->mutex);
     shared_->folding = true;
@@ -178,6 +193,10 @@ void StatisticsKeeper::Folded(const store::Folded& folded, const Tally& sent) {
     std::fputs(line.toLocal8Bit().constData(), stderr);
   } else if (!notice.isEmpty()) {
     emit Notice(notice);
+  }
+  if (reset_ && !again_) {
+    reset_ = false;
+    emit Totals(folded.totals);
   }
   if (again_) {
     Fold();  // what came in while the last one ran

@@ -46,7 +46,15 @@ class StatisticsKeeper : public QObject {
   // The process ends with no event loop left (the display went away): a fold on this thread.
   void SaveAtExit(const store::StoredOptions& options);
 
+  // Starts the player's journal again, empty; with `machine`, the machine-wide numbers too,
+  // where this player may write them. Totals says what the window shows once it is done.
+  void Reset(bool machine);
+
   [[nodiscard]] bool Folding() const { return folding_; }
+  // False once the machine-wide store has refused this player: they cannot reset it either.
+  [[nodiscard]] bool MayWriteMachine() const { return may_fold_; }
+  // Where this run's tours begin in the journal.
+  [[nodiscard]] std::uint64_t SessionStart() const { return session_start_; }
   [[nodiscard]] const store::Journal& Journal() const { return journal_; }
 
  signals:
@@ -54,6 +62,8 @@ class StatisticsKeeper : public QObject {
   void Notice(const QString& text);
   // A fold has ended and no other is due.
   void Settled();
+  // After a reset: the counters the window shows from now on.
+  void Totals(const Tally& totals);
 
  private:
   struct Shared;
@@ -70,6 +80,9 @@ class StatisticsKeeper : public QObject {
   std::error_code refusal_;  // why it did
   bool own_carried_ = false;
   bool unreadable_ = false;     // the start found a machine-wide store it could not read
+  bool reset_machine_ = false;  // the next fold starts the machine-wide numbers again
+  bool reset_ = false;          // a reset waits for its fold to say the new numbers
+  std::uint64_t session_start_ = 0;
   bool fold_at_start_ = false;  // the start found something to fold at once
   bool folding_ = false;
   bool again_ = false;
