@@ -70,6 +70,8 @@ struct GameState {
   // before its first card (Draws tells how many outputs that is).
   std::uint32_t seed = 0;
   RandomPosition dealt_from;
+  // An earlier tour's deal played again: counted nowhere.
+  bool practice = false;
 
   // A take is refused at 21 or more, whoever asks.
   [[nodiscard]] bool CanTake() const {
@@ -170,17 +172,36 @@ class BasicGame {
     if (!state_.CanStartTour()) {
       return;
     }
+    if (state_.practice) {
+      // The run's tours resume as they stood: a tour dealt but not yet taken from stays so.
+      state_ = resume_.state;
+      random_ = resume_.random;
+      if (!state_.CanStartTour()) {
+        Deal();
+        return;
+      }
+    }
     state_.phase = Phase::Opened;
-    state_.dealt_from = PositionOf(random_);
     state_.ToursCount = AddWrapping(state_.ToursCount, 1);
-    view_.EnableAction(UserAction::NextTour, false);
-    view_.EnableAction(UserAction::Take, true);
-    view_.EnableAction(UserAction::Pass, false);
-    state_.player.Clear();
-    state_.computer.Clear();
-    view_.SetWidth(kTourWidth);
-    view_.Refresh();
-    view_.UpdateLabels(state_);
+    Deal();
+  }
+
+  // Deals an earlier tour again from its seed and the draws before it: a practice tour, counted
+  // nowhere, after which the run's tours resume as they stood (their card source, counters and
+  // where the tour stood). Between tours, or before a tour's first card; false otherwise.
+  bool StartPractice(std::uint32_t seed, std::uint64_t draws) {
+    if (!state_.CanStartTour() && state_.phase != Phase::Opened) {
+      return false;
+    }
+    if (!state_.practice) {
+      resume_ = {state_, random_};
+    }
+    SeedAndSkip(random_, seed, draws);
+    state_.seed = seed;
+    state_.practice = true;
+    state_.phase = Phase::Opened;
+    Deal();
+    return true;
   }
 
   void TakeCard() {
@@ -217,7 +238,7 @@ class BasicGame {
       view_.ShowOutcome(outcome);
     }
     // The tour itself was counted when it was dealt.
-    const Tally counted = TallyOf(outcome);
+    const Tally counted = state_.practice ? Tally{} : TallyOf(outcome);
     state_.PlayerWins = AddWrapping(state_.PlayerWins, counted.player_wins);
     state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, counted.computer_wins);
     state_.phase = Phase::Finished;
@@ -246,9 +267,22 @@ class BasicGame {
 
   // The counters from what a store holds (kNoTourDecided when it has seen no tour decided).
   void LoadCounters(const Tally& stored) {
-    state_.ToursCount = SubtractWrapping(stored.tours, kNoTourDecided.tours);
-    state_.PlayerWins = stored.player_wins;
-    state_.ComputerWinsCount = stored.computer_wins;
+    for (GameState* state : {&state_, &resume_.state}) {
+      state->ToursCount = SubtractWrapping(stored.tours, kNoTourDecided.tours);
+      state->PlayerWins = stored.player_wins;
+      state->ComputerWinsCount = stored.computer_wins;
+    }
+  }
+  // The same in the middle of a run (after a reset): a tour under way takes the stored tours'
+  // number, as at a start; between tours the next one does.
+  void CountersFrom(const Tally& stored) {
+    LoadCounters(stored);
+    for (GameState* state : {&state_, &resume_.state}) {
+      if (!state->CanStartTour()) {
+        state->ToursCount = AddWrapping(state->ToursCount, 1);
+      }
+    }
+    view_.UpdateLabels(state_);
   }
 
   [[nodiscard]] GameState& State() { return state_; }
@@ -256,10 +290,28 @@ class BasicGame {
   [[nodiscard]] RandomState& Random() { return random_; }
 
  private:
+  // A tour dealt from the card source as it stands, its counters as they are.
+  void Deal() {
+    state_.dealt_from = PositionOf(random_);
+    view_.EnableAction(UserAction::NextTour, false);
+    view_.EnableAction(UserAction::Take, true);
+    view_.EnableAction(UserAction::Pass, false);
+    state_.player.Clear();
+    state_.computer.Clear();
+    view_.SetWidth(kTourWidth);
+    view_.Refresh();
+    view_.UpdateLabels(state_);
+  }
+
   View& view_;
   Clock& platform_;
   GameState state_;
   RandomState random_;
+  // Where the run's tours stood when a practice tour began.
+  struct {
+    GameState state;
+    RandomState random;
+  } resume_;
 };
 
 using Game = BasicGame<GameView, Platform>;

@@ -120,6 +120,76 @@ TEST(Deal, SeedAndDrawsBeforeATourDealItAgain) {
   }
 }
 
+// Plays the tour on the table at a stand of 17 and gives its cards, the player's first.
+std::vector<Card> PlayOut(StartedGame& g) {
+  const GameState& state = g.game.State();
+  while (state.CanTake() && Score(state.player) < 17) {
+    g.game.TakeCard();
+  }
+  g.game.PassMove();
+  std::vector<Card> cards(state.player.cards.begin(),
+                          state.player.cards.begin() + state.player.count);
+  cards.insert(cards.end(), state.computer.cards.begin(),
+               state.computer.cards.begin() + state.computer.count);
+  return cards;
+}
+
+// A practice tour deals an earlier tour's cards again and counts nowhere; the run's tours then go
+// on as if it had never been played, whether it began between tours or before a first take.
+TEST(Practice, DealsAnEarlierTourAgainAndTheRunResumesAsItStood) {
+  for (const bool before_first_take : {false, true}) {
+    StartedGame g(1765600000);
+    StartedGame twin(1765600000);  // the same run without the practice
+    const std::uint32_t seed = g.game.State().seed;
+    const std::uint64_t draws = Draws(g.game.State().dealt_from);
+    const std::vector<Card> first = PlayOut(g);
+    (void)PlayOut(twin);
+    g.game.NewTour();
+    twin.game.NewTour();
+    if (!before_first_take) {
+      (void)PlayOut(g);
+      (void)PlayOut(twin);
+    }
+    const GameState counted = g.game.State();
+    ASSERT_TRUE(g.game.StartPractice(seed, draws));
+    EXPECT_TRUE(g.game.State().practice);
+    EXPECT_EQ(PlayOut(g), first) << "the same cards, played the same way";
+    EXPECT_EQ(g.game.State().ToursCount, counted.ToursCount);
+    EXPECT_EQ(g.game.State().PlayerWins, counted.PlayerWins);
+    EXPECT_EQ(g.game.State().ComputerWinsCount, counted.ComputerWinsCount);
+    g.game.NewTour();  // ends the practice
+    if (!before_first_take) {
+      twin.game.NewTour();
+    }
+    EXPECT_FALSE(g.game.State().practice);
+    EXPECT_EQ(g.game.State().phase, Phase::Opened);
+    EXPECT_EQ(g.game.State().ToursCount, twin.game.State().ToursCount);
+    EXPECT_EQ(PlayOut(g), PlayOut(twin)) << "the run's own cards, as if no practice was played";
+    EXPECT_EQ(g.game.State().PlayerWins, twin.game.State().PlayerWins);
+  }
+}
+
+TEST(Practice, NotInTheMiddleOfATour) {
+  StartedGame g;
+  g.game.TakeCard();
+  EXPECT_FALSE(g.game.StartPractice(1, 0));
+  EXPECT_FALSE(g.game.State().practice);
+}
+
+// After a reset mid-run: a tour under way takes the stored number; between tours, the next one.
+TEST(CountersFrom, TheTourOnTheTableOrTheNextTakesTheStoredNumber) {
+  StartedGame g;
+  g.game.TakeCard();
+  g.game.CountersFrom(kNoTourDecided);
+  EXPECT_EQ(g.game.State().ToursCount, 1);
+  g.game.PassMove();
+  g.game.CountersFrom({5, 2, 2});
+  EXPECT_EQ(g.game.State().ToursCount, 4);
+  EXPECT_EQ(g.game.State().PlayerWins, 2);
+  g.game.NewTour();
+  EXPECT_EQ(g.game.State().ToursCount, 5);
+}
+
 TEST(StartUp, WithoutAStoreTheFirstTourIsOne) {
   StartedGame g;
   EXPECT_EQ(g.game.State().ToursCount, 1);
