@@ -116,6 +116,9 @@ void RunTrace(const TraceOptions& options, std::ostream& out) {
     view.UpdateLabels(game.State());
   });
 
+  if (options.deal) {
+    (void)game.StartPractice(options.seed, *options.deal);
+  }
   for (const TraceAction action : options.actions) {
     switch (action) {
       case TraceAction::Take:

@@ -22,6 +22,9 @@ struct TraceOptions {
   std::vector<TraceAction> actions;
   // After the effects, one more line: what the store holds once the decided tours are in it.
   bool stored = false;
+  // After the start-up, the tour dealt from this many draws of the seed's card source, as the
+  // game deals a tour again: counted nowhere.
+  std::optional<std::uint64_t> deal;
 };
 
 // Runs the start-up and the actions, printing every effect as one JSON object per line.

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "journal.h"
 #include "odds_report.h"
 #include "simulate.h"
 #include "standard_output.h"
@@ -193,8 +194,12 @@ int Main(int argc, char** argv) {
   // The numbers are read as text so that a bad one gets our own message; the help still shows
   // what kind of value each option takes.
   trace->add_option("--seed", seed_text, "the clock value that seeds the generator")
-      ->required()
       ->type_name("INT");
+  std::string deal_text;
+  trace
+      ->add_option("--deal", deal_text,
+                   "a tour's deal from the journal, dealt again (the seed is the deal's own)")
+      ->type_name("SEED-DRAWS");
   trace->add_option("--amc", amc, "automatic pass of the move: on|off (default on)")
       ->type_name("on|off");
   trace->add_option("--atc", atc, "automatic next tour: on|off (default off)")->type_name("on|off");
@@ -255,7 +260,20 @@ int Main(int argc, char** argv) {
 
   if (trace->parsed()) {
     zufta::tools::TraceOptions options;
-    options.seed = ParseSeed(seed_text);
+    if ((trace->count("--seed") > 0) == (trace->count("--deal") > 0)) {
+      throw UsageError{"trace: give --seed or --deal"};
+    }
+    if (trace->count("--deal") > 0) {
+      std::uint32_t seed = 0;
+      std::uint64_t draws = 0;
+      if (!zufta::store::ReadDeal(deal_text, seed, draws)) {
+        throw UsageError{"--deal: '" + deal_text + "' is not SEED-DRAWS"};
+      }
+      options.seed = seed;
+      options.deal = draws;
+    } else {
+      options.seed = ParseSeed(seed_text);
+    }
     options.amc = ParseSwitch("--amc", amc);
     options.atc = ParseSwitch("--atc", atc);
     options.sm = ParseSwitch("--sm", sm);
