@@ -63,13 +63,13 @@ std::error_code AppendDurably(const std::filesystem::path& path, std::string_vie
     return Win32Error(static_cast<long>(GetLastError()));
   }
   // The lock is a byte far past the end, so that it stops no reader of the journal.
-  OVERLAPPED far{};
-  far.Offset = 0xFFFFFFFF;
-  far.OffsetHigh = 0x7FFFFFFF;
+  OVERLAPPED beyond{};
+  beyond.Offset = 0xFFFFFFFF;
+  beyond.OffsetHigh = 0x7FFFFFFF;
   for (int tries = 0; tries < 100 && !LockFileEx(file.handle,
                                                  LOCKFILE_EXCLUSIVE_LOCK |
                                                      LOCKFILE_FAIL_IMMEDIATELY,
-                                                 0, 1, 0, &far);
+                                                 0, 1, 0, &beyond);
        ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
