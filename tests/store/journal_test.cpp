@@ -321,7 +321,8 @@ TEST(JournalOpen, CopiesOpeningAtOnceAgreeOnOneName) {
     for (std::string& id : ids) {
       copies.emplace_back([&file, &id] {
         Journal copy(file.path);
-        EXPECT_FALSE(copy.Open());
+        const std::error_code error = copy.Open();
+        EXPECT_FALSE(error) << error << " " << error.message();
         id = copy.Id();
       });
     }
