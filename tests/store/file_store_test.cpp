@@ -300,6 +300,7 @@ TEST_P(PlantedTest, IsMovedAsideAndTheWriteGoesThrough) {
     fs::create_directory(aside);
     WriteBytes(aside / "inside", "older");
   }
+  ASSERT_TRUE(where.string().starts_with(r.root.string()));
   fs::remove_all(where);
   std::string planted_bytes;
   switch (c.plant) {

@@ -58,8 +58,8 @@ class Player {
       ASSERT_FALSE(journal_.Append(TourLine(MakeTour(OutcomeOf(letter), next_tour_++))));
     }
   }
-  Folded Fold(Store& machine, bool ask_machine = true) {
-    return store::Fold(machine, own_, journal_, {options_, {}, ask_machine, own_carried_});
+  Folded Fold(Store& machine, bool ask_machine = true, Tally unjournaled = {}) {
+    return store::Fold(machine, own_, journal_, {options_, unjournaled, ask_machine, own_carried_});
   }
 
   [[nodiscard]] const Journal& journal() const { return journal_; }
@@ -312,6 +312,10 @@ TEST_P(LoadFoldTest, ShowsEachTourOnceWhereverItIsKept) {
                                 ? std::make_error_code(std::errc::permission_denied)
                                 : std::error_code());
   EXPECT_EQ(folded.kept_aside, kept_aside.value_or(""));
+  EXPECT_EQ(folded.own_written, c.own_after == OwnAfter::kCheckMarks);
+  EXPECT_EQ(folded.own, c.refusal == Refusal::kOwn && c.own_after == OwnAfter::kCounters
+                            ? std::make_error_code(std::errc::operation_not_permitted)
+                            : std::error_code());
   EXPECT_EQ(store->Totals(), c.machine_after);
   // The check marks are this run's, 1 or 0, in the machine-wide key or else the own key.
   const bool machine_written = c.refusal == Refusal::kNone || c.refusal == Refusal::kOwn;
@@ -380,6 +384,18 @@ TEST_P(StatisticsTest, TwoPlayersFoldIntoOneKeyEachTourOnce) {
   EXPECT_EQ(a.Load(Machine()).totals, Exactly("WWLTLW"));
   EXPECT_EQ(store_->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store_, 0));
   EXPECT_EQ(store_->Dword(kMachine, MarkName(b.journal().Id())), JournalSize(*store_, 1));
+}
+
+TEST_P(StatisticsTest, ToursTheJournalCouldNotTakeAreAddedOnce) {
+  Player a(*store_, 0);
+  a.Load(Machine());
+  a.Play("W");
+  const Folded folded = a.Fold(Machine(), true, {2, 0, 1});
+  ASSERT_FALSE(folded.machine);
+  EXPECT_EQ(folded.added, (Tally{3, 1, 1}));
+  EXPECT_EQ(store_->Totals(), Exactly("WTL"));
+  EXPECT_EQ(a.Fold(Machine()).added, Tally{});
+  EXPECT_EQ(a.Load(Machine()).totals, Exactly("WTL"));
 }
 
 TEST_P(StatisticsTest, AKeyThatTurnsUnreadableCountsTheWholeJournalAgain) {
