@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <utility>
@@ -113,7 +114,22 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
 std::error_code KeepAside(int folder, const std::string& name, std::string& kept_aside) {
   const std::string aside = name + ".bad";
   if (renameat(folder, name.c_str(), folder, aside.c_str()) != 0) {
-    return LastError();
+    // An older one that a rename cannot replace (a folder where a file goes, a file where a
+    // folder goes, a folder with something in it) moves on to a free name first, so that nothing
+    // planted at the .bad name stops the writers for good.
+    if (errno != EISDIR && errno != ENOTDIR && errno != ENOTEMPTY && errno != EEXIST) {
+      return LastError();
+    }
+    for (int n = 1; renameat2(folder, aside.c_str(), folder,
+                              (aside + "." + std::to_string(n)).c_str(), RENAME_NOREPLACE) != 0;
+         ++n) {
+      if (errno != EEXIST) {
+        return LastError();
+      }
+    }
+    if (renameat(folder, name.c_str(), folder, aside.c_str()) != 0) {
+      return LastError();
+    }
   }
   kept_aside = aside;
   return fsync(folder) == 0 ? std::error_code() : LastError();
@@ -288,7 +304,16 @@ std::error_code FileStore::Update(const std::function<bool(Values&)>& change) {
   // One name for the next file serves every writer: only the lock's holder writes it.
   const std::string next = file_ + ".new";
   if (unlinkat(folder.get(), next.c_str(), 0) != 0 && errno != ENOENT) {
-    return LastError();
+    if (errno != EISDIR) {
+      return LastError();
+    }
+    // A folder, which no writer makes, goes aside as anything else in the way does; the name
+    // of an unreadable key kept aside before stays the one told.
+    std::string aside;
+    if ((error = KeepAside(folder.get(), next, aside))) {
+      return error;
+    }
+    kept_aside_ = kept_aside_.empty() ? aside : kept_aside_;
   }
   const mode_t mode = kind_ == Kind::kOwn ? kOwn.file : kShared.file;
   const Fd fd(openat(folder.get(), next.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollow, mode));

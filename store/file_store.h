@@ -13,8 +13,9 @@
 // The root is shared by the machine's users (its group may write), so what lies below it is
 // outside input: no link is followed there, only a regular file of at most kMaxRegTextSize
 // bytes is read, and whatever stands in a writer's way (a file that cannot be read, a link, a
-// pipe, a folder) is moved aside as NAME.bad, replacing the one before, never followed. A
-// writer's new file is renamed over the old one after it and its folder reach the disk.
+// pipe, a folder) is moved aside as NAME.bad, never followed; it replaces the one before, which
+// moves on to NAME.bad.N where it is of a kind that cannot be replaced. A writer's new file is
+// renamed over the old one after it and its folder reach the disk.
 //
 // A player's own store (kOwn) is the key's last level alone, a file in a root of its own that is
 // private to the player and made when missing: $XDG_DATA_HOME/zufta/Statistic.reg.

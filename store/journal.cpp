@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace zufta::store {
 namespace {
@@ -279,7 +280,11 @@ std::error_code Journal::ReadFrom(std::uint64_t offset, std::string& bytes) cons
 }
 
 std::error_code Journal::Open() {
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // Another copy of the game may be putting the journal in place at this moment, and Windows lets
+  // no one open a file while it is being moved to its name: a journal that is there but could not
+  // be read is looked at again, for a few milliseconds, before it counts as unreadable.
+  bool made = false;
+  for (int attempt = 0; attempt < 20; ++attempt) {
     std::string first;
     std::ifstream in(path_, std::ios::binary);
     if (in && std::getline(in, first)) {
@@ -290,6 +295,13 @@ std::error_code Journal::Open() {
       id_ = header.id;
       return {};
     }
+    in.close();
+    std::error_code ignored;
+    if (made || std::filesystem::exists(path_, ignored)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    made = true;
     if (const std::error_code error = CreateDurably(path_, HeaderLine(NewId()))) {
       return error;
     }

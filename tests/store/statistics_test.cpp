@@ -1,524 +1,506 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The statistics over every kind of store this system has (test_store.h): what a load shows, what
+// a fold writes, and that a fold or an append cut at any step neither loses nor doubles a tour.
 #include "statistics.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
-#include <map>
-#include <optional>
-#include <set>
+#include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
+#include <tuple>
 
-#include "engine_fixture.h"
+#include "journal.h"
+#include "store_test_support.h"
 #include "test_store.h"
 
 namespace zufta::store {
 namespace {
 
+using testing::CutAtStep;
+using testing::kMachine;
 using testing::MakeTestStore;
+using testing::MakeTour;
+using testing::OutcomeOf;
+using testing::RefusingStore;
+using testing::TallyOfLetters;
 using testing::TestStore;
 
-// --- The algorithms against the registry's model, with a registry that records every call
+constexpr std::int64_t kNow = 1765800000;
 
-// A back end as loose as the real one may be: a failed query leaves junk in the buffer.
-class RecordingRegistry final : public Registry {
+// What the machine-wide key holds once every tour of these outcomes is counted exactly once.
+Tally Exactly(std::string_view letters) {
+  return kNoTourDecided + TallyOfLetters(letters);
+}
+
+// One copy of a player's game: the player's journal (player n's of the test store) and own key.
+class Player {
  public:
-  std::vector<std::string> calls;
-  std::map<std::string, std::uint32_t, std::less<>> values;
-  bool key_exists = true;
-  bool can_create = true;
-  std::set<std::string, std::less<>> failing_writes;
+  Player(TestStore& store, int n, Store* own = nullptr)
+      : journal_(store.JournalPath(n)),
+        own_(own != nullptr ? own : &store.Key(n)),
+        next_tour_(static_cast<std::uint32_t>(n) * 1000) {
+    EXPECT_FALSE(journal_.Open());
+  }
 
-  std::unique_ptr<Key> CreateKey(std::string_view path, std::error_code& error) override {
-    calls.push_back("create " + std::string(path));
-    if (!can_create) {
-      error = std::make_error_code(std::errc::permission_denied);
-      return nullptr;
-    }
-    return std::make_unique<RecordingKey>(*this);
+  Loaded Load(Store& machine) {
+    Loaded loaded = store::Load(machine, own_, journal_, kNow);
+    options_ = loaded.options;
+    own_carried_ = loaded.own_carried;
+    return loaded;
   }
-  std::unique_ptr<Key> OpenKey(std::string_view path, std::error_code& error) override {
-    calls.push_back("open " + std::string(path));
-    if (!key_exists) {
-      error = std::make_error_code(std::errc::no_such_file_or_directory);
-      return nullptr;
+  // Decides tours of these outcomes (W, L, T), each appended to the journal.
+  void Play(std::string_view letters) {
+    for (const char letter : letters) {
+      ASSERT_FALSE(journal_.Append(TourLine(MakeTour(OutcomeOf(letter), next_tour_++))));
     }
-    return std::make_unique<RecordingKey>(*this);
   }
+  Folded Fold(Store& machine, bool ask_machine = true, Tally unjournaled = {}) {
+    return store::Fold(machine, own_, journal_, {options_, unjournaled, ask_machine, own_carried_});
+  }
+
+  [[nodiscard]] const Journal& journal() const { return journal_; }
 
  private:
-  class RecordingKey final : public Key {
-   public:
-    explicit RecordingKey(RecordingRegistry& owner) : owner_(owner) {}
-    bool QueryValue(std::string_view name, std::uint32_t& value) override {
-      owner_.calls.push_back("query " + std::string(name));
-      const auto found = owner_.values.find(name);
-      value = found == owner_.values.end() ? 0xDEADBEEFU : found->second;
-      return found != owner_.values.end();
-    }
-    bool SetValue(std::string_view name, std::uint32_t value) override {
-      owner_.calls.push_back("set " + std::string(name) + " " + std::to_string(value));
-      if (owner_.failing_writes.count(name) != 0) {
-        return false;
-      }
-      owner_.values[std::string(name)] = value;
-      return true;
-    }
-    std::error_code Flush() override {
-      owner_.calls.push_back("flush");
-      return {};
-    }
-
-   private:
-    RecordingRegistry& owner_;
-  };
+  Journal journal_;
+  Store* own_;
+  std::uint32_t next_tour_;
+  StoredOptions options_;
+  bool own_carried_ = false;
 };
 
-const std::string kOpen = "open Software\\Tarvik Software\\Zufta\\Statistic";
-const std::string kCreate = "create Software\\Tarvik Software\\Zufta\\Statistic";
-
-TEST(SaveStatistics, ReadsTheCountersThenWritesTheSevenValuesInOrderThenFlushes) {
-  RecordingRegistry registry;
-  registry.values = {{"ToursPlayed", 5}, {"YourWins", 0xFFFFFFFFU}, {"ComputerWins", 2}};
-  // One tour won since the last save.
-  SaveStatistics(registry, nullptr, {{8, 3, 0}, {7, 2, 0}, StoredOptions{false, true, true, true}});
-  EXPECT_EQ(registry.calls,
-            (std::vector<std::string>{kCreate, "query ToursPlayed", "query YourWins",
-                                      "query ComputerWins", "set ToursPlayed 6", "set YourWins 0",
-                                      "set ComputerWins 2", "set Auto Move Change 0",
-                                      "set Auto Tour Change 1", "set Show Messages 1",
-                                      "set Show Hints 1", "flush"}));
+std::uintmax_t JournalSize(const TestStore& store, int player) {
+  return std::filesystem::file_size(store.JournalPath(player));
 }
 
-TEST(SaveStatistics, AFailedWriteStopsNoneAfterIt) {
-  RecordingRegistry registry;
-  registry.failing_writes = {"ToursPlayed", "Auto Move Change"};
-  const SaveResult result = SaveStatistics(registry, nullptr, SaveRequest{});
-  EXPECT_EQ(registry.calls.back(), "flush");
-  EXPECT_EQ(registry.values.size(), 5U);
-  EXPECT_EQ(result.shared, Failure::kNone) << "the writes' results are not looked at";
+std::string KindName(const ::testing::TestParamInfo<std::string>& info) {
+  return info.param;
 }
 
-TEST(SaveStatistics, WritesNothingWhenTheKeyCannotBeCreatedAndSaysWhy) {
-  RecordingRegistry registry;
-  registry.can_create = false;
-  const SaveResult result = SaveStatistics(registry, nullptr, SaveRequest{});
-  EXPECT_EQ(registry.calls, std::vector<std::string>{kCreate});
-  EXPECT_EQ(result.shared, Failure::kNoRights);
-  EXPECT_EQ(result.shared_error, std::errc::permission_denied);
-  EXPECT_FALSE(result.Saved());
+class StatisticsTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { store_ = MakeTestStore(GetParam()); }
+  [[nodiscard]] Store& Machine() const { return store_->Key(kMachine); }
+
+  std::unique_ptr<TestStore> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StatisticsTest, ::testing::ValuesIn(testing::TestStoreKinds()),
+                         KindName);
+
+// --- A load, a fold, a second fold and one more tour, from each state a player can find
+
+enum class Refusal {
+  kNone,
+  kMachine,   // this player may not write the machine-wide key
+  kNotAsked,  // the fold is told not to try the machine-wide key
+  kOwn,       // the player's own key cannot be changed (immutable, a read-only home)
+};
+enum class OwnAfter { kGone, kCheckMarks, kCounters };
+
+constexpr const char* kUnreadable = "unreadable";
+
+struct LoadFoldCase {
+  const char* name;
+  const char* machine;  // the machine-wide key's value lines; nullptr: no key
+  const char* own;      // the player's own key's; nullptr: no key
+  const char* played;   // the tours in the journal before the load
+  Refusal refusal;
+  Tally loaded;           // what the load shows
+  StoredOptions options;  // the check marks it shows
+  Tally machine_after;    // the machine-wide key's counters after the fold
+  OwnAfter own_after;     // what is left of the own key after the fold
+};
+[[maybe_unused]] void PrintTo(const LoadFoldCase& row, std::ostream* os) {
+  *os << row.name;
 }
 
-// --- Why a save failed, in the terms a player can act on
+// 5 tours, 2 won, 1 lost.
+constexpr const char* kFive =
+    "\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000002\n"
+    "\"ComputerWins\"=dword:00000001\n";
+// An own key of the version before the journal, with what the machine-wide key had not taken:
+// 3 tours, 1 won, 1 lost.
+constexpr const char* kPendingOwn =
+    "\"ToursPlayed\"=dword:00000009\n\"YourWins\"=dword:00000004\n"
+    "\"ComputerWins\"=dword:00000002\n\"Pending ToursPlayed\"=dword:00000003\n"
+    "\"Pending YourWins\"=dword:00000001\n\"Pending ComputerWins\"=dword:00000001\n"
+    "\"Auto Move Change\"=dword:00000000\n";
+// Older still, the player's whole numbers: 3 tours and 2 losses beyond kFive.
+constexpr const char* kWholeOwn =
+    "\"ToursPlayed\"=dword:00000008\n\"YourWins\"=dword:00000002\n"
+    "\"ComputerWins\"=dword:00000003\n";
+
+constexpr StoredOptions kDefaults{true, false, true, false};
+constexpr StoredOptions kNoAutoMove{false, false, true, false};
+
+// Each row: its name; the machine-wide key, the own key and the journal before the load; who
+// refuses; what the load shows; the machine-wide counters and what is left of the own key after
+// the fold.
+// clang-format off
+const LoadFoldCase kLoadFoldCases[] = {
+    {"FreshStoreAndEmptyJournal", nullptr, nullptr, "", Refusal::kNone,
+     {1, 0, 0}, kDefaults, {1, 0, 0}, OwnAfter::kGone},
+    {"FreshStoreTakesTheJournal", nullptr, nullptr, "WL", Refusal::kNone,
+     {3, 1, 1}, kDefaults, {3, 1, 1}, OwnAfter::kGone},
+    {"JournalAddsToTheMachineKey", kFive, nullptr, "WLTW", Refusal::kNone,
+     {9, 4, 2}, kDefaults, {9, 4, 2}, OwnAfter::kGone},
+    {"MissingCounterOfAKeyReadsZero", "\"YourWins\"=dword:00000004\n", nullptr, "L", Refusal::kNone,
+     {1, 4, 1}, kDefaults, {1, 4, 1}, OwnAfter::kGone},
+    {"CheckMarkStoredAsSevenLoadsOnAndIsWrittenBackAsOne",
+     "\"Auto Tour Change\"=dword:00000007\n\"Show Messages\"=dword:00000000\n"
+     "\"Show Hints\"=hex:07,00,00,00\n\"ToursPlayed\"=dword:00000005\n", nullptr, "",
+     Refusal::kNone,
+     {5, 0, 0}, {true, true, false, true}, {5, 0, 0}, OwnAfter::kGone},
+    {"OwnCheckMarksOverlayTheMachines",
+     "\"Auto Move Change\"=dword:00000000\n\"Show Messages\"=dword:00000000\n",
+     "\"Auto Move Change\"=dword:00000001\n\"Show Hints\"=dword:00000001\n", "", Refusal::kNone,
+     {0, 0, 0}, {true, false, false, true}, {0, 0, 0}, OwnAfter::kGone},
+    {"OldOwnKeyWithPendingIsCarriedOnce", kFive, kPendingOwn, "W", Refusal::kNone,
+     {9, 4, 2}, kNoAutoMove, {9, 4, 2}, OwnAfter::kGone},
+    {"OldOwnKeyWithPendingThatCannotChangeIsCarriedOnce", kFive, kPendingOwn, "W", Refusal::kOwn,
+     {9, 4, 2}, kNoAutoMove, {9, 4, 2}, OwnAfter::kCounters},
+    {"OldOwnKeyWithoutPendingCarriesWhatItHoldsBeyond", kFive, kWholeOwn, "", Refusal::kNone,
+     {8, 2, 3}, kDefaults, {8, 2, 3}, OwnAfter::kGone},
+    {"OldOwnKeyWithoutPendingThatCannotChangeIsCarriedOnce", kFive, kWholeOwn, "T", Refusal::kOwn,
+     {9, 2, 3}, kDefaults, {9, 2, 3}, OwnAfter::kCounters},
+    {"OldOwnKeyBelowTheMachineTakesNothingAway", kFive,
+     "\"ToursPlayed\"=dword:00000004\n\"YourWins\"=dword:00000003\n", "", Refusal::kNone,
+     {5, 3, 1}, kDefaults, {5, 3, 1}, OwnAfter::kGone},
+    {"PlayerWhoMayNotWriteTheMachineKey", kFive, nullptr, "WW", Refusal::kMachine,
+     {7, 4, 1}, kDefaults, {5, 2, 1}, OwnAfter::kCheckMarks},
+    {"PlayerNotAskedToWriteTheMachineKey", kFive, nullptr, "WW", Refusal::kNotAsked,
+     {7, 4, 1}, kDefaults, {5, 2, 1}, OwnAfter::kCheckMarks},
+    {"OldOwnKeyWhileTheMachineKeyRefuses", kFive, kPendingOwn, "W", Refusal::kMachine,
+     {9, 4, 2}, kNoAutoMove, {5, 2, 1}, OwnAfter::kCheckMarks},
+    {"UnreadableMachineKeyStartsAgainFromTheJournal", kUnreadable, nullptr, "WLT", Refusal::kNone,
+     {4, 1, 1}, kDefaults, {4, 1, 1}, OwnAfter::kGone},
+};
+// clang-format on
+
+class LoadFoldTest : public ::testing::TestWithParam<std::tuple<std::string, LoadFoldCase>> {};
+
+TEST_P(LoadFoldTest, ShowsEachTourOnceWhereverItIsKept) {
+  const auto& [kind, c] = GetParam();
+  const std::unique_ptr<TestStore> store = MakeTestStore(kind);
+  std::optional<std::string> kept_aside;
+  if (c.machine == kUnreadable) {
+    kept_aside = store->PutUnreadable();
+    if (!kept_aside) {
+      GTEST_SKIP() << "this kind of store has no key that is there but cannot be read";
+    }
+  } else if (c.machine != nullptr) {
+    store->Put(kMachine, c.machine);
+  }
+  if (c.own != nullptr) {
+    store->Put(0, c.own);
+  }
+  RefusingStore refusing_machine(store->Key(kMachine), std::errc::permission_denied);
+  RefusingStore refusing_own(store->Key(0), std::errc::operation_not_permitted);
+  Store& machine = c.refusal == Refusal::kMachine ? refusing_machine : store->Key(kMachine);
+  Player player(*store, 0, c.refusal == Refusal::kOwn ? &refusing_own : nullptr);
+  player.Play(c.played);
+  const bool ask = c.refusal != Refusal::kNotAsked;
+
+  const Loaded loaded = player.Load(machine);
+  EXPECT_EQ(loaded.totals, c.loaded);
+  EXPECT_EQ(loaded.options, c.options);
+  EXPECT_EQ(static_cast<bool>(loaded.unreadable), kept_aside.has_value());
+  EXPECT_FALSE(loaded.journal) << loaded.journal.message();
+  EXPECT_EQ(player.Load(machine).totals, c.loaded) << "a second load carried something again";
+
+  const Folded folded = player.Fold(machine, ask);
+  EXPECT_EQ(folded.machine, c.refusal == Refusal::kMachine
+                                ? std::make_error_code(std::errc::permission_denied)
+                                : std::error_code());
+  EXPECT_EQ(folded.kept_aside, kept_aside.value_or(""));
+  EXPECT_EQ(folded.own_written, c.own_after == OwnAfter::kCheckMarks);
+  EXPECT_EQ(folded.own, c.refusal == Refusal::kOwn && c.own_after == OwnAfter::kCounters
+                            ? std::make_error_code(std::errc::operation_not_permitted)
+                            : std::error_code());
+  EXPECT_EQ(store->Totals(), c.machine_after);
+  // The check marks are this run's, 1 or 0, in the machine-wide key or else the own key.
+  const bool machine_written = c.refusal == Refusal::kNone || c.refusal == Refusal::kOwn;
+  const int marks_key = machine_written ? kMachine : 0;
+  const std::array<std::pair<std::string_view, bool>, 4> marks = {{{kAutoMoveChange, c.options.amc},
+                                                                   {kAutoTourChange, c.options.atc},
+                                                                   {kShowMessages, c.options.sm},
+                                                                   {kShowHints, c.options.sh}}};
+  for (const auto& [name, on] : marks) {
+    EXPECT_EQ(store->Dword(marks_key, name), on ? 1U : 0U) << name;
+  }
+  switch (c.own_after) {
+    case OwnAfter::kGone:
+      EXPECT_FALSE(store->Exists(0));
+      break;
+    case OwnAfter::kCheckMarks:
+      EXPECT_TRUE(store->Exists(0));
+      for (const std::string_view name :
+           {kToursPlayed, kYourWins, kComputerWins, kPendingToursPlayed, kPendingYourWins,
+            kPendingComputerWins}) {
+        EXPECT_FALSE(store->Data(0, name).has_value()) << name;
+      }
+      break;
+    case OwnAfter::kCounters:
+      EXPECT_TRUE(store->Data(0, kToursPlayed).has_value());
+      break;
+  }
+
+  // Nothing more was played: the numbers stay, and a second fold adds nothing.
+  EXPECT_EQ(player.Load(machine).totals, c.loaded);
+  EXPECT_EQ(player.Fold(machine, ask).added, Tally{});
+  EXPECT_EQ(store->Totals(), c.machine_after);
+
+  // One tour more counts once, wherever the numbers are.
+  player.Play("W");
+  (void)player.Fold(machine, ask);
+  EXPECT_EQ(player.Load(machine).totals, c.loaded + Tally({1, 1, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoadFoldTest,
+                         ::testing::Combine(::testing::ValuesIn(testing::TestStoreKinds()),
+                                            ::testing::ValuesIn(kLoadFoldCases)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         });
+
+// --- Several players, several copies
+
+TEST_P(StatisticsTest, TwoPlayersFoldIntoOneKeyEachTourOnce) {
+  const std::unique_ptr<Store> machine_b = store_->Reopened(kMachine);
+  Player a(*store_, 0);
+  Player b(*store_, 1);
+  a.Load(Machine());
+  b.Load(*machine_b);
+  a.Play("WW");
+  b.Play("L");
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  ASSERT_FALSE(b.Fold(*machine_b).machine);
+  a.Play("T");
+  ASSERT_FALSE(b.Fold(*machine_b).machine);
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  b.Play("LW");
+  ASSERT_FALSE(b.Fold(*machine_b).machine);
+
+  EXPECT_EQ(store_->Totals(), Exactly("WWLTLW"));
+  EXPECT_EQ(a.Load(Machine()).totals, Exactly("WWLTLW"));
+  EXPECT_EQ(store_->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store_, 0));
+  EXPECT_EQ(store_->Dword(kMachine, MarkName(b.journal().Id())), JournalSize(*store_, 1));
+}
+
+TEST_P(StatisticsTest, ToursTheJournalCouldNotTakeAreAddedOnce) {
+  Player a(*store_, 0);
+  a.Load(Machine());
+  a.Play("W");
+  const Folded folded = a.Fold(Machine(), true, {2, 0, 1});
+  ASSERT_FALSE(folded.machine);
+  EXPECT_EQ(folded.added, (Tally{3, 1, 1}));
+  EXPECT_EQ(store_->Totals(), Exactly("WTL"));
+  EXPECT_EQ(a.Fold(Machine()).added, Tally{});
+  EXPECT_EQ(a.Load(Machine()).totals, Exactly("WTL"));
+}
+
+TEST_P(StatisticsTest, AKeyThatTurnsUnreadableCountsTheWholeJournalAgain) {
+  Player a(*store_, 0);
+  a.Load(Machine());
+  a.Play("WL");
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  const std::optional<std::string> kept_aside = store_->PutUnreadable();
+  if (!kept_aside) {
+    GTEST_SKIP() << "this kind of store has no key that is there but cannot be read";
+  }
+  a.Play("T");
+  EXPECT_EQ(a.Load(Machine()).totals, Exactly("WLT"));
+  const Folded folded = a.Fold(Machine());
+  EXPECT_EQ(folded.kept_aside, *kept_aside);
+  EXPECT_EQ(store_->Totals(), Exactly("WLT"));
+}
+
+// What the merging folds stand on: a second writer of the key waits for the first to let go.
+TEST_P(StatisticsTest, ASecondWriterWaitsForTheFirst) {
+  store_->Put(kMachine, "\"ToursPlayed\"=dword:00000028\n");
+  const auto add_one = [](Values& values) {
+    values.SetDword(kToursPlayed, values.Dword(kToursPlayed).value_or(0) + 1);
+    return true;
+  };
+  std::atomic<bool> second_started{false};
+  std::atomic<bool> second_inside{false};
+  std::error_code second_error;
+  std::thread second;
+  const std::error_code first_error = Machine().Update([&](Values& values) {
+    second = std::thread([&, other = store_->Reopened(kMachine)] {
+      second_started = true;
+      second_error = other->Update([&](Values& theirs) {
+        second_inside = true;
+        return add_one(theirs);
+      });
+    });
+    // Long enough for the second to get in if the key let it; well within its wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!second_inside && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(second_started);
+    EXPECT_FALSE(second_inside) << "the second writer went ahead while the first held the key";
+    return add_one(values);
+  });
+  second.join();
+  EXPECT_FALSE(first_error);
+  EXPECT_FALSE(second_error) << second_error.message();
+  EXPECT_EQ(store_->Dword(kMachine, kToursPlayed), 42U) << "an update was lost";
+}
+
+// --- Why a write failed, in the terms a player can act on
 
 TEST(FailureOf, NamesTheCauseBehindEachError) {
-  const std::pair<std::error_code, Failure> rows[] = {
-      {{}, Failure::kNone},
-      {std::make_error_code(std::errc::permission_denied), Failure::kNoRights},
-      {std::make_error_code(std::errc::operation_not_permitted), Failure::kProtected},
-      {std::make_error_code(std::errc::read_only_file_system), Failure::kReadOnly},
-      {std::make_error_code(std::errc::no_space_on_device), Failure::kDiskFull},
-      {std::make_error_code(std::errc::timed_out), Failure::kLockHeld},
-      {std::make_error_code(std::errc::io_error), Failure::kOther},
+  const std::pair<std::errc, Failure> rows[] = {
+      {std::errc::permission_denied, Failure::kNoRights},
+      {std::errc::operation_not_permitted, Failure::kProtected},
+      {std::errc::read_only_file_system, Failure::kReadOnly},
+      {std::errc::no_space_on_device, Failure::kDiskFull},
+      {std::errc::timed_out, Failure::kLockHeld},
+      {std::errc::io_error, Failure::kOther},
+      {std::errc::no_such_file_or_directory, Failure::kOther},
   };
+  EXPECT_EQ(FailureOf({}), Failure::kNone);
   for (const auto& [error, failure] : rows) {
-    EXPECT_EQ(FailureOf(error), failure) << error.message();
+    EXPECT_EQ(FailureOf(std::make_error_code(error)), failure) << std::make_error_code(error);
   }
 }
 
-// --- What a save adds: two copies of the game, hand edits, a store that holds nothing yet
+// --- Cut at every step: every tour in a journal is counted exactly once in the end
 
-struct MergeCase {
-  const char* name;
-  const char* stored;          // the key's counter lines under the lock; nullptr: no key
-  StoredCounters since, now;   // this run at its last save, and now
-  StoredCounters expected;
-};
-[[maybe_unused]] void PrintTo(const MergeCase& row, std::ostream* os) {
-  *os << row.name;
-}
+enum class Next { kSameCopy, kOthersFirst };
 
-class MergeTest : public ::testing::TestWithParam<MergeCase> {};
+class FoldCutTest : public ::testing::TestWithParam<std::tuple<std::string, Next>> {};
 
-TEST_P(MergeTest, AddsWhatThisRunCountedToWhatTheKeyHolds) {
-  const MergeCase& c = GetParam();
-  const std::unique_ptr<TestStore> store = MakeTestStore();
-  ASSERT_TRUE(store->valid());
-  if (c.stored != nullptr) {
-    store->PutValues(c.stored);
-  }
-  const SaveResult result = SaveStatistics(store->Registry(), nullptr, {c.now, c.since, {}});
-  ASSERT_EQ(result.shared, Failure::kNone);
-  GameState loaded;
-  StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(store->Registry(), loaded, options));
-  EXPECT_EQ((StoredCounters{AddWrapping(loaded.ToursCount, 1), loaded.PlayerWins,
-                            loaded.ComputerWinsCount}),
-            c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, MergeTest,
-    ::testing::Values(
-        // One copy: the key ends up holding the run's numbers, as it always did.
-        MergeCase{"OneCopyWritesItsNumbers",
-                  "\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000002\n"
-                  "\"ComputerWins\"=dword:00000002\n",
-                  {5, 2, 2}, {7, 3, 3}, {7, 3, 3}},
-        // Another copy saved two tours meanwhile: both runs' tours are kept.
-        MergeCase{"AnotherCopysToursAreKept",
-                  "\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000004\n"
-                  "\"ComputerWins\"=dword:00000002\n",
-                  {5, 2, 2}, {6, 2, 3}, {8, 4, 3}},
-        // A hand lowered the wins while the run went on: the edit stays, added to.
-        MergeCase{"AHandEditIsKeptAndAddedTo",
-                  "\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000000\n"
-                  "\"ComputerWins\"=dword:00000002\n",
-                  {5, 2, 2}, {6, 3, 2}, {6, 1, 2}},
-        // No key yet: it is read as a first start leaves it, one tour on the table.
-        MergeCase{"AFreshStoreTakesTheRunsNumbers", nullptr, {1, 0, 0}, {3, 1, 1}, {3, 1, 1}},
-        // Two first starts on an empty store: their first tours share one number.
-        MergeCase{"TwoFirstStartsCountTheirFirstTourOnce",
-                  "\"ToursPlayed\"=dword:00000002\n\"YourWins\"=dword:00000001\n",
-                  {1, 0, 0}, {1, 0, 0}, {2, 1, 0}},
-        MergeCase{"ALostCounterReadsAsZero", "\"YourWins\"=dword:00000004\n", {0, 4, 0},
-                  {1, 4, 0}, {1, 4, 0}},
-        MergeCase{"CountersWrapAtThirtyTwoBits", "\"YourWins\"=dword:7fffffff\n",
-                  {0, 0x7FFFFFFF, 0}, {0, INT32_MIN, 0}, {0, INT32_MIN, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SaveStatistics, TwoCopiesClosedInEitherOrderKeepBothTours) {
-  for (const bool a_first : {true, false}) {
-    const std::unique_ptr<TestStore> store = MakeTestStore();
-    ASSERT_TRUE(store->valid());
-    store->PutValues("\"ToursPlayed\"=dword:00000005\n");
-    // Both start at tour 5; A wins it, B loses it.
-    const SaveRequest a{{6, 1, 0}, {5, 0, 0}, {}};
-    const SaveRequest b{{6, 0, 1}, {5, 0, 0}, {}};
-    for (const SaveRequest& save : a_first ? std::vector{a, b} : std::vector{b, a}) {
-      ASSERT_EQ(SaveStatistics(store->Registry(), nullptr, save).shared, Failure::kNone);
+TEST_P(FoldCutTest, NoTourIsLostOrDoubled) {
+  const auto& [kind, next] = GetParam();
+  int cuts = 0;
+  int intents_left = 0;
+  bool value_at_a_time = false;
+  for (int k = 1;; ++k) {
+    const std::unique_ptr<TestStore> store = MakeTestStore(kind);
+    value_at_a_time = store->ValueAtATime();
+    Store& machine = store->Key(kMachine);
+    Player a(*store, 0);
+    a.Load(machine);
+    a.Play("WL");
+    ASSERT_FALSE(a.Fold(machine).machine);
+    a.Play("TW");
+    if (!CutAtStep(k, [&] { (void)a.Fold(machine); })) {
+      break;  // the fold has fewer steps
     }
-    EXPECT_EQ(store->Stored(kToursPlayed), 7U) << a_first;
-    EXPECT_EQ(store->Stored(kYourWins), 1U);
-    EXPECT_EQ(store->Stored(kComputerWins), 1U);
-  }
-}
-
-// What the merging saves stand on: a second copy opening the key waits for the first to let go.
-TEST(StoreKey, ASecondWriterWaitsForTheFirstToLetGo) {
-  const std::unique_ptr<TestStore> store = MakeTestStore();
-  ASSERT_TRUE(store->valid());
-  std::error_code error;
-  std::unique_ptr<Key> first = store->Registry().CreateKey(kStatisticKey, error);
-  ASSERT_NE(first, nullptr) << error.message();
-  std::atomic<bool> second_done{false};
-  std::thread second([&, other = store->Reopened()] {
-    std::error_code second_error;
-    std::unique_ptr<Key> key = other->CreateKey(kStatisticKey, second_error);
-    if (key != nullptr) {
-      std::uint32_t seen = 0;
-      key->QueryValue(kToursPlayed, seen);
-      key->SetValue(kToursPlayed, seen + 1);
-      (void)key->Flush();
-    }
-    second_done = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(second_done) << "the second writer went ahead while the first held the key";
-  first->SetValue(kToursPlayed, 41);
-  EXPECT_FALSE(first->Flush());
-  first.reset();
-  second.join();
-  EXPECT_EQ(store->Stored(kToursPlayed), 42U) << "no update was lost";
-}
-
-// --- What the key keeps of a run, at any moment
-
-struct TallyCase {
-  const char* name;
-  Phase phase;
-  Outcome outcome;
-  StoredCounters expected;  // from 7 tours, 2 won, 3 lost
-};
-[[maybe_unused]] void PrintTo(const TallyCase& row, std::ostream* os) {
-  *os << row.name;
-}
-
-class ToStoreTest : public ::testing::TestWithParam<TallyCase> {};
-
-TEST_P(ToStoreTest, CountsADecidedTourAtOnceAndTheNextTourFromThen) {
-  GameState state;
-  state.ToursCount = 7;
-  state.PlayerWins = 2;
-  state.ComputerWinsCount = 3;
-  state.phase = GetParam().phase;
-  state.outcome = GetParam().outcome;
-  EXPECT_EQ(ToStore(state), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ToStoreTest,
-    ::testing::Values(
-        // The tour on the table counts once, as the next start's first tour.
-        TallyCase{"Opened", Phase::Opened, Outcome::Tie, {7, 2, 3}},
-        TallyCase{"PlayersTurn", Phase::PlayersTurn, Outcome::Tie, {7, 2, 3}},
-        TallyCase{"ComputersTurn", Phase::ComputersTurn, Outcome::Tie, {7, 2, 3}},
-        // Decided, its message still up: the win is not counted on screen yet, but kept.
-        TallyCase{"DecidedWon", Phase::Decided, Outcome::PlayerWon, {8, 3, 3}},
-        TallyCase{"DecidedLost", Phase::Decided, Outcome::ComputerWon, {8, 2, 4}},
-        TallyCase{"DecidedTie", Phase::Decided, Outcome::Tie, {8, 2, 3}},
-        // Counted: the wins are in the state already.
-        TallyCase{"Finished", Phase::Finished, Outcome::PlayerWon, {8, 2, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LoadStatistics, ReadsTheSevenValuesInOrderAndTakesOneTourAway) {
-  RecordingRegistry registry;
-  registry.values = {{"ToursPlayed", 5},      {"YourWins", 0xFFFFFFFFU}, {"ComputerWins", 3},
-                     {"Auto Move Change", 0}, {"Auto Tour Change", 7},   {"Show Messages", 1},
-                     {"Show Hints", 2}};
-  GameState state;
-  StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(registry, state, options));
-  EXPECT_EQ(registry.calls, (std::vector<std::string>{
-                                kOpen, "query ToursPlayed", "query YourWins", "query ComputerWins",
-                                "query Auto Move Change", "query Auto Tour Change",
-                                "query Show Messages", "query Show Hints"}));
-  EXPECT_EQ(state.ToursCount, 4);
-  EXPECT_EQ(state.PlayerWins, -1);
-  EXPECT_EQ(state.ComputerWinsCount, 3);
-  EXPECT_EQ(options, (StoredOptions{false, true, true, true}));
-}
-
-TEST(LoadStatistics, AKeyFromBeforeTheHintsReadsTheHintsOff) {
-  RecordingRegistry registry;
-  registry.values = {{"ToursPlayed", 5},      {"YourWins", 1},         {"ComputerWins", 3},
-                     {"Auto Move Change", 0}, {"Auto Tour Change", 1}, {"Show Messages", 0}};
-  GameState state;
-  StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(registry, state, options));
-  EXPECT_EQ(options, (StoredOptions{false, true, false, false}));
-  EXPECT_EQ(state.ToursCount, 4);
-}
-
-TEST(LoadStatistics, WithoutTheKeyChangesNothing) {
-  RecordingRegistry registry;
-  registry.key_exists = false;
-  GameState state;
-  state.ToursCount = 11;
-  StoredOptions options{false, true, false};
-  EXPECT_FALSE(LoadStatistics(registry, state, options));
-  EXPECT_EQ(state.ToursCount, 11);
-  EXPECT_EQ(options, (StoredOptions{false, true, false}));
-}
-
-TEST(LoadStatistics, MissingValuesKeepWhatTheyHadButTheTourIsStillTakenAway) {
-  for (const StoredOptions before : {StoredOptions{}, StoredOptions{false, true, false}}) {
-    RecordingRegistry registry;
-    registry.values = {{"YourWins", 2}};
-    GameState state;
-    state.ComputerWinsCount = 6;
-    StoredOptions options = before;
-    ASSERT_TRUE(LoadStatistics(registry, state, options));
-    EXPECT_EQ(state.ToursCount, -1);
-    EXPECT_EQ(state.PlayerWins, 2);
-    EXPECT_EQ(state.ComputerWinsCount, 6);
-    EXPECT_EQ(options, before);
-  }
-}
-
-TEST(LoadStatistics, TakingTheTourAwayWrapsAtTheLowestCount) {
-  RecordingRegistry registry;
-  registry.values = {{"ToursPlayed", 0x80000000U}};
-  GameState state;
-  StoredOptions options;
-  ASSERT_TRUE(LoadStatistics(registry, state, options));
-  EXPECT_EQ(state.ToursCount, 0x7FFFFFFF);
-}
-
-// --- Runs of the game over a fresh store of this system's kind (test_store.h)
-
-// Starts the rules as the window does (load, then set the check marks and the labels, then the
-// first tour) and closes them with a save.
-class GameRun {
- public:
-  explicit GameRun(Registry& registry) : registry_(registry) {
-    Start();
-    since_ = ToStore(game_.State());
-  }
-
-  void Close() {
-    SaveStatistics(registry_, nullptr,
-                   {ToStore(game_.State()), since_,
-                    StoredOptions{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)}});
-  }
-
-  [[nodiscard]] bool Checked(Option option) const { return view_.Checked(option); }
-  void SetChecked(Option option, bool on) { view_.Set(option, on); }
-  // "Labels <your score> <computer's score> <TP> <YW> <CW>", as the last UpdateLabels had them.
-  [[nodiscard]] std::string Labels() const {
-    for (auto e = view_.effects.rbegin(); e != view_.effects.rend(); ++e) {
-      if (e->rfind("Labels", 0) == 0) {
-        return *e;
+    ++cuts;
+    const bool intent = store->Data(kMachine, kFoldIntent).has_value();
+    intents_left += intent ? 1 : 0;
+    std::string counted = "WLTW";
+    if (next == Next::kOthersFirst) {
+      // Another player, who cannot read this player's journal, folds first...
+      const std::unique_ptr<Store> machine_b = store->Reopened(kMachine);
+      Player b(*store, 1);
+      b.Load(*machine_b);
+      b.Play("LL");
+      ASSERT_FALSE(b.Fold(*machine_b).machine) << "step " << k;
+      counted += "LL";
+      if (intent) {
+        EXPECT_EQ(store->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store, 0))
+            << "the other player's fold did not complete the cut one, step " << k;
       }
+      // ...then another copy of this player's game, over the same journal.
+      const std::unique_ptr<Store> machine_a2 = store->Reopened(kMachine);
+      Player a2(*store, 0);
+      a2.Load(*machine_a2);
+      ASSERT_FALSE(a2.Fold(*machine_a2).machine) << "step " << k;
     }
-    return {};
+    ASSERT_FALSE(a.Fold(machine).machine) << "step " << k;
+    EXPECT_EQ(store->Totals(), Exactly(counted)) << "cut at step " << k;
+    EXPECT_EQ(a.Load(machine).totals, Exactly(counted)) << "cut at step " << k;
+    EXPECT_FALSE(store->Data(kMachine, kFoldIntent).has_value()) << "step " << k;
   }
-  [[nodiscard]] const std::vector<std::string>& Effects() const { return view_.effects; }
-  Game& Rules() { return game_; }
-
- private:
-  void Start() {
-    view_.game = &game_;
-    game_.StartUp([this] {
-      StoredOptions options{Checked(Option::AMC), Checked(Option::ATC), Checked(Option::SM)};
-      if (LoadStatistics(registry_, game_.State(), options)) {
-        view_.Set(Option::AMC, options.amc);
-        view_.Set(Option::ATC, options.atc);
-        view_.Set(Option::SM, options.sm);
-        view_.UpdateLabels(game_.State());
-      }
-    });
+  // Locked, written, synced, renamed; or the registry's values one by one and the flush.
+  EXPECT_GE(cuts, 4);
+  if (value_at_a_time) {
+    EXPECT_GT(intents_left, 0) << "no cut fell where the intent was written";
   }
-
-  Registry& registry_;
-  StoredCounters since_;
-  zufta::testing::RecordingView view_;
-  Game game_{view_, view_};
-};
-
-struct StartCase {
-  const char* name;
-  const char* stored;  // the key's value lines; nullptr: no key
-  const char* labels;  // after start-up, with the first tour counted
-  StoredOptions options;
-  std::uint32_t tours_saved, amc_saved, atc_saved;  // closing at once
-};
-[[maybe_unused]] void PrintTo(const StartCase& row, std::ostream* os) {
-  *os << row.name;
 }
 
-class StartAndCloseTest : public ::testing::TestWithParam<StartCase> {};
+INSTANTIATE_TEST_SUITE_P(Kinds, FoldCutTest,
+                         ::testing::Combine(::testing::ValuesIn(testing::TestStoreKinds()),
+                                            ::testing::Values(Next::kSameCopy, Next::kOthersFirst)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) +
+                                  (std::get<1>(info.param) == Next::kSameCopy
+                                       ? "_SameCopyFoldsAgain"
+                                       : "_OthersFoldFirst");
+                         });
 
-TEST_P(StartAndCloseTest, LoadsShowsAndWritesBack) {
-  const StartCase& c = GetParam();
-  const std::unique_ptr<TestStore> store = MakeTestStore();
-  ASSERT_TRUE(store->valid());
-  if (c.stored != nullptr) {
-    store->PutValues(c.stored);
+TEST_P(StatisticsTest, AnAppendCutAtAnyStepCountsItsTourOnce) {
+  int cuts = 0;
+  for (int k = 1;; ++k) {
+    const std::unique_ptr<TestStore> store = MakeTestStore(GetParam());
+    Store& machine = store->Key(kMachine);
+    Player a(*store, 0);
+    a.Load(machine);
+    a.Play("W");
+    ASSERT_FALSE(a.Fold(machine).machine);
+    // A line cut off before its end is left to the journal's tests: a step comes after a write.
+    if (!CutAtStep(k, [&] { a.Play("L"); })) {
+      break;
+    }
+    ++cuts;
+    a.Play("T");
+    ASSERT_FALSE(a.Fold(machine).machine);
+    EXPECT_EQ(store->Totals(), Exactly("WLT")) << "cut at step " << k;
   }
-  GameRun run(store->Registry());
-  EXPECT_EQ(run.Labels(), c.labels);
-  EXPECT_EQ(
-      (StoredOptions{run.Checked(Option::AMC), run.Checked(Option::ATC), run.Checked(Option::SM)}),
-      c.options);
-
-  run.Close();
-  EXPECT_EQ(store->Stored(kToursPlayed), c.tours_saved);
-  EXPECT_EQ(store->Stored(kAutoMoveChange), c.amc_saved);
-  EXPECT_EQ(store->Stored(kAutoTourChange), c.atc_saved);
-  EXPECT_EQ(store->Stored(kShowMessages), c.options.sm ? 1U : 0U);
+  EXPECT_GE(cuts, 2);  // appended, synced
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, StartAndCloseTest,
-    ::testing::Values(
-        StartCase{
-            "FirstStartWithoutTheKey", nullptr, "Labels 0 0 1 0 0", {true, false, true}, 1, 1, 0},
-        StartCase{"SevenToursGoOnAndCloseAtOnceKeepsSeven",
-                  "\"ToursPlayed\"=dword:00000007\n\"YourWins\"=dword:00000003\n"
-                  "\"ComputerWins\"=dword:00000002\n",
-                  "Labels 0 0 7 3 2",
-                  {true, false, true},
-                  7,
-                  1,
-                  0},
-        StartCase{"OptionStoredAsSevenLoadsOnAndIsWrittenBackAsOne",
-                  "\"Auto Move Change\"=dword:00000007\n\"Auto Tour Change\"=dword:00000007\n",
-                  "Labels 0 0 0 0 0",
-                  {true, true, true},
-                  0,
-                  1,
-                  1},
-        StartCase{"OptionStoredAsZeroLoadsOffAgainstTheDefault",
-                  "\"Auto Move Change\"=dword:00000000\n\"Show Messages\"=dword:00000000\n",
-                  "Labels 0 0 0 0 0",
-                  {false, false, false},
-                  0,
-                  0,
-                  0},
-        StartCase{"CounterWithAllBitsSetShowsMinusOne",
-                  "\"ToursPlayed\"=dword:00000001\n\"YourWins\"=dword:ffffffff\n"
-                  "\"ComputerWins\"=dword:ffffffff\n",
-                  "Labels 0 0 1 -1 -1",
-                  {true, false, true},
-                  1,
-                  1,
-                  0},
-        StartCase{"ToursPlayedZeroShowsZero",
-                  "\"ToursPlayed\"=dword:00000000\n",
-                  "Labels 0 0 0 0 0",
-                  {true, false, true},
-                  0,
-                  1,
-                  0},
-        StartCase{"ToursPlayedMissingGivesMinusOneThenZero",
-                  "\"YourWins\"=dword:00000004\n",
-                  "Labels 0 0 0 4 0",
-                  {true, false, true},
-                  0,
-                  1,
-                  0},
-        StartCase{"FourRawBytesLoadLikeADword",
-                  "\"ToursPlayed\"=hex:09,00,00,00\n",
-                  "Labels 0 0 9 0 0",
-                  {true, false, true},
-                  9,
-                  1,
-                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StartAndClose, MissingToursPlayedReadsMinusOneBeforeTheFirstTour) {
-  const std::unique_ptr<TestStore> store = MakeTestStore();
-  ASSERT_TRUE(store->valid());
-  store->PutValues("");
-  GameRun run(store->Registry());
-  // The load's own UpdateLabels comes before NewTour's.
-  std::vector<std::string> labels;
-  for (const std::string& e : run.Effects()) {
-    if (e.rfind("Labels", 0) == 0) {
-      labels.push_back(e);
-    }
+TEST_P(StatisticsTest, AnIntentLeftByACutFoldIsCompletedByAnotherPlayersFold) {
+  if (!store_->ValueAtATime()) {
+    GTEST_SKIP() << "this store writes a fold at once: a cut leaves no intent";
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"Labels 0 0 -1 0 0", "Labels 0 0 0 0 0"}));
+  Player a(*store_, 0);
+  a.Load(Machine());
+  a.Play("WL");
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  a.Play("TW");
+  // The intent and ToursPlayed written, the rest not.
+  ASSERT_TRUE(CutAtStep(3, [&] { (void)a.Fold(Machine()); }));
+  ASSERT_TRUE(store_->Data(kMachine, kFoldIntent).has_value());
+
+  const std::unique_ptr<Store> machine_b = store_->Reopened(kMachine);
+  Player b(*store_, 1);
+  b.Load(*machine_b);
+  b.Play("L");
+  ASSERT_FALSE(b.Fold(*machine_b).machine);
+  EXPECT_EQ(store_->Totals(), Exactly("WLTWL"));
+  EXPECT_EQ(store_->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store_, 0));
+  EXPECT_FALSE(store_->Data(kMachine, kFoldIntent).has_value());
+  EXPECT_EQ(a.Fold(Machine()).added, Tally{});
 }
 
-TEST(StartAndClose, FifthTourAndTheOptionsComeBackOnTheNextStart) {
-  const std::unique_ptr<TestStore> store = MakeTestStore();
-  ASSERT_TRUE(store->valid());
-  {
-    GameRun first(store->Registry());
-    for (int i = 0; i < 4; ++i) {
-      first.Rules().State().phase = Phase::Finished;  // as once a tour has been counted
-      first.Rules().NewTour();
-    }
-    EXPECT_EQ(first.Labels(), "Labels 0 0 5 0 0");
-    first.Rules().State().PlayerWins = 2;
-    first.SetChecked(Option::AMC, false);
-    first.SetChecked(Option::ATC, true);
-    first.Close();
+TEST_P(StatisticsTest, AnIntentWhoseTotalsAHandChangedIsDropped) {
+  if (!store_->ValueAtATime()) {
+    GTEST_SKIP() << "this store writes a fold at once: a cut leaves no intent";
   }
-  EXPECT_EQ(store->Stored(kToursPlayed), 5U);
+  Player a(*store_, 0);
+  a.Load(Machine());
+  a.Play("WL");
+  ASSERT_FALSE(a.Fold(Machine()).machine);  // {3, 1, 1}
+  a.Play("WW");
+  // The intent alone written: from {3, 1, 1} to {5, 3, 1}.
+  ASSERT_TRUE(CutAtStep(2, [&] { (void)a.Fold(Machine()); }));
+  ASSERT_TRUE(store_->Data(kMachine, kFoldIntent).has_value());
+  store_->Put(kMachine, "\"ToursPlayed\"=dword:00000064\n");  // 100, by hand
 
-  GameRun second(store->Registry());
-  EXPECT_EQ(second.Labels(), "Labels 0 0 5 2 0");
-  EXPECT_FALSE(second.Checked(Option::AMC));
-  EXPECT_TRUE(second.Checked(Option::ATC));
-  EXPECT_TRUE(second.Checked(Option::SM));
-  second.Close();
-  EXPECT_EQ(store->Stored(kToursPlayed), 5U);
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  // The hand's number stands, and the two tours beyond the mark are taken by this fold.
+  EXPECT_EQ(store_->Totals(), (Tally{102, 3, 1}));
+  EXPECT_FALSE(store_->Data(kMachine, kFoldIntent).has_value());
 }
 
 }  // namespace

@@ -1,26 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QTemporaryDir>
+// What the store's tests share on every system: a temporary folder, whole files read and written,
+// tours for a journal, stores that refuse, and writes stopped at a chosen step.
+
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
+#include <ostream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "file_registry.h"
+#include "journal.h"
 #include "statistics.h"
+#include "store.h"
+
+namespace zufta {
+// Counters as a failing check shows them.
+inline void PrintTo(const Tally& tally, std::ostream* os) {
+  *os << "{" << tally.tours << ", " << tally.player_wins << ", " << tally.computer_wins << "}";
+}
+namespace store {
+inline void PrintTo(const StoredOptions& o, std::ostream* os) {
+  *os << "{amc " << o.amc << ", atc " << o.atc << ", sm " << o.sm << ", sh " << o.sh << "}";
+}
+}  // namespace store
+}  // namespace zufta
 
 namespace zufta::store::testing {
 
-inline constexpr std::string_view kSectionLine =
-    "[HKEY_LOCAL_MACHINE\\Software\\Tarvik Software\\Zufta\\Statistic]\n";
+// A fresh folder below the system's temporary folder, removed with all it holds at the end. The
+// removal is guarded: it touches nothing but a folder of the name this class made.
+class TempDir {
+ public:
+  TempDir() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          base / (std::string(kPrefix) + std::to_string(entropy()) + std::to_string(entropy()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        path_ = candidate;
+      }
+    }
+    if (path_.empty()) {
+      throw std::runtime_error("no temporary folder could be made");
+    }
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
+  }
+  ~TempDir() {
+    if (!path_.empty() && path_.filename().string().starts_with(kPrefix)) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
-// A whole key file around the given value lines.
-inline std::string RegText(std::string_view values) {
-  return "REGEDIT4\n\n" + std::string(kSectionLine) + std::string(values);
-}
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  static constexpr std::string_view kPrefix = "zufta-store-test-";
+  std::filesystem::path path_;
+};
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -32,50 +78,105 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A fresh store root in a temporary folder, and the places of the statistics key in it.
-class TempRoot {
+// --- Tours
+
+// The outcomes of tours written as letters: W the player won, L lost, T a tie.
+inline Outcome OutcomeOf(char letter) {
+  return letter == 'W' ? Outcome::PlayerWon : letter == 'L' ? Outcome::ComputerWon : Outcome::Tie;
+}
+
+// What tours of these outcomes add to the counters, counted here rather than by the engine.
+inline Tally TallyOfLetters(std::string_view letters) {
+  Tally tally;
+  for (const char letter : letters) {
+    ++tally.tours;
+    tally.player_wins += letter == 'W' ? 1 : 0;
+    tally.computer_wins += letter == 'L' ? 1 : 0;
+  }
+  return tally;
+}
+
+// The outcomes of a copy of the game that plays `count` tours: won, lost, a tie, and again.
+inline std::string TourLetters(int count) {
+  std::string letters;
+  for (int i = 0; i < count; ++i) {
+    letters += "WLT"[i % 3];
+  }
+  return letters;
+}
+
+// A whole tour of the given outcome: two cards a side and one decision; `n` makes it differ from
+// the others.
+inline TourRecord MakeTour(Outcome outcome, std::uint32_t n) {
+  TourRecord tour;
+  tour.time = 1765707000 + static_cast<std::int64_t>(n) * 60;
+  tour.seed = 1765707000U + n;
+  tour.draws = n * 7;
+  tour.player.Append(static_cast<Card>(n % 9));            // a spade
+  tour.player.Append(static_cast<Card>(9 + (n + 4) % 9));  // a heart
+  tour.computer.Append(static_cast<Card>(18 + n % 9));     // a diamond
+  tour.computer.Append(static_cast<Card>(27 + n % 9));     // a club
+  tour.decisions[0] = {Move::Pass, 13, Move::Take, {0.5, 0.25, 0.25}, {0.125, 0.75, 0.125}};
+  tour.decision_count = 1;
+  tour.hint = n % 2 == 0;
+  tour.outcome = outcome;
+  return tour;
+}
+
+// --- Stores
+
+// A store whose reads go through and whose writes are refused, as a key this player may read but
+// not change, or one the system protects.
+class RefusingStore final : public Store {
  public:
-  TempRoot() : registry_(dir_.path()) {}
-
-  [[nodiscard]] bool valid() const { return dir_.isValid(); }
-  [[nodiscard]] std::filesystem::path Root() const { return dir_.path().toStdString(); }
-  [[nodiscard]] std::filesystem::path KeyFolder() const {
-    return Root() / "Software" / "Tarvik Software" / "Zufta";
-  }
-  [[nodiscard]] std::filesystem::path KeyFile() const { return KeyFolder() / "Statistic.reg"; }
-  [[nodiscard]] std::filesystem::path Beside(std::string_view suffix) const {
-    return KeyFolder() / ("Statistic.reg" + std::string(suffix));
-  }
-  [[nodiscard]] FileRegistry& Registry() { return registry_; }
-
-  // Puts `bytes` where the key's file goes, making the folders on the way.
-  void PutKeyFile(std::string_view bytes) const {
-    std::filesystem::create_directories(KeyFolder());
-    WriteBytes(KeyFile(), bytes);
-  }
+  RefusingStore(Store& inner, std::errc why) : inner_(inner), why_(std::make_error_code(why)) {}
+  std::error_code Read(Values& values) override { return inner_.Read(values); }
+  std::error_code Update(const std::function<bool(Values&)>&) override { return why_; }
+  std::error_code Remove() override { return why_; }
 
  private:
-  QTemporaryDir dir_;
-  FileRegistry registry_;
+  Store& inner_;
+  std::error_code why_;
 };
 
-// The registry's calls for a test that does not look at why they failed.
-inline std::unique_ptr<Key> CreateKey(Registry& registry, std::string_view path = kStatisticKey) {
-  std::error_code error;
-  return registry.CreateKey(path, error);
-}
-inline std::unique_ptr<Key> OpenKey(Registry& registry, std::string_view path = kStatisticKey) {
-  std::error_code error;
-  return registry.OpenKey(path, error);
-}
+// --- Writes stopped at a step, as a kill there would stop them
 
-// Entries beside the key's file whose name starts as a temporary's does.
-inline int StrayTemporaries(const TempRoot& root) {
-  int strays = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(root.KeyFolder())) {
-    strays += entry.path().filename().string().starts_with("Statistic.reg.new") ? 1 : 0;
+struct Cut {};
+
+// While it lives, the k-th step of any write (store::Step) throws Cut, and every step is counted.
+class CutAt {
+ public:
+  explicit CutAt(int k) {
+    at_ = k;
+    seen_ = 0;
+    step_hook = &Hook;
   }
-  return strays;
+  ~CutAt() { step_hook = nullptr; }
+  CutAt(const CutAt&) = delete;
+  CutAt& operator=(const CutAt&) = delete;
+
+  [[nodiscard]] static int Seen() { return seen_; }
+
+ private:
+  static void Hook(std::string_view) {
+    if (++seen_ == at_) {
+      throw Cut{};
+    }
+  }
+  static inline int at_ = 0;
+  static inline int seen_ = 0;
+};
+
+// Runs `write` with its k-th step cut; true when it was cut there, false when it ended first.
+template <class Write>
+bool CutAtStep(int k, Write&& write) {
+  const CutAt cut(k);
+  try {
+    write();
+  } catch (const Cut&) {
+    return true;
+  }
+  return false;
 }
 
 }  // namespace zufta::store::testing
