@@ -263,12 +263,20 @@ JournalLine ReadJournalLine(std::string_view line) {
 }
 
 std::error_code Journal::ReadFrom(std::uint64_t offset, std::string& bytes) const {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path_, error)) {
+    return error ? error : std::make_error_code(std::errc::invalid_argument);  // a folder, say
+  }
   std::ifstream in(path_, std::ios::binary);
   if (!in) {
     return std::make_error_code(std::errc::no_such_file_or_directory);
   }
   in.seekg(0, std::ios::end);
-  const auto size = static_cast<std::uint64_t>(in.tellg());
+  const std::streamoff end = in.tellg();
+  if (end < 0) {
+    return std::make_error_code(std::errc::io_error);
+  }
+  const auto size = static_cast<std::uint64_t>(end);
   if (offset >= size) {
     return {};
   }

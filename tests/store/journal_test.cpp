@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {0.310832, 0.689168, 0}}},
                       false, Outcome::ComputerWon),
                  "tour 2026-12-14T10:31:07Z deal=1765707000-118 you=10H,6S,7C computer=AS,9D "
-                 "moves=t16P:0.192236,0.752412,0.055352/0.310832,0.689168,0.000000 hint=0 "
+                 "moves=t16P:192236,752412,55352/310832,689168,0 hint=0 "
                  "outcome=lost\n"},
         LineCase{
             "WonWithoutADecisionWithTheHintOn",
@@ -126,9 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                       false, Outcome::Tie),
                  "tour 2024-02-29T23:59:59Z deal=4294967295-18446744073709551615 "
                  "you=6S,8S,7H,QH,JC computer=KD,9D,AC "
-                 "moves=t6T:0.500000,0.250000,0.250000/0.000000,1.000000,0.000000;"
-                 "t14T:0.375000,0.500000,0.125000/0.125000,0.875000,0.000000;"
-                 "p20P:0.000000,1.000000,0.000000/0.625000,0.250000,0.125000 hint=0 "
+                 "moves=t6T:500000,250000,250000/0,1000000,0;"
+                 "t14T:375000,500000,125000/125000,875000,0;"
+                 "p20P:0,1000000,0/625000,250000,125000 hint=0 "
                  "outcome=tie\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
