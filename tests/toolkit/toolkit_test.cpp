@@ -8,14 +8,15 @@
 #include <QTest>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "application.h"
 #include "contrast.h"
 #include "controls.h"
-#include "key_presses.h"
 #include "fonts.h"
 #include "form.h"
+#include "key_presses.h"
 #include "pictures.h"
 #include "readers.h"
 
@@ -333,22 +334,29 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale_data() {
   constexpr auto F = KeyStep::kForget;
   QTest::addColumn<bool>("x11");
   QTest::addColumn<KeySteps>("steps");
-  QTest::newRow("repeats marked by the window system")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {P, true, 130, K::kRepeat},
-                  {P, true, 160, K::kRepeat}, {R, false, 200}, {P, false, 300, K::kFirst}};
+  QTest::newRow("repeats marked by the window system") << true
+                                                       << KeySteps{{P, false, 100, K::kFirst},
+                                                                   {P, true, 130, K::kRepeat},
+                                                                   {P, true, 160, K::kRepeat},
+                                                                   {R, false, 200},
+                                                                   {P, false, 300, K::kFirst}};
   QTest::newRow("the X server's release and press of one time")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {P, false, 130, K::kRepeat},
-                  {R, false, 160}, {P, false, 160, K::kRepeat}, {R, false, 400},
-                  {P, false, 500, K::kFirst}};
+      << true << KeySteps{{P, false, 100, K::kFirst},  {R, false, 130},
+                          {P, false, 130, K::kRepeat}, {R, false, 160},
+                          {P, false, 160, K::kRepeat}, {R, false, 400},
+                          {P, false, 500, K::kFirst}};
   QTest::newRow("a press while the key is down")
       << true << KeySteps{{P, false, 100, K::kFirst}, {P, false, 130, K::kRepeat}};
   QTest::newRow("held through a forget, stale until let go")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {F}, {P, true, 130, K::kStale}, {R, false, 160},
-                  {P, false, 160, K::kStale}, {R, false, 300}, {P, false, 400, K::kFirst}};
+      << true << KeySteps{{P, false, 100, K::kFirst}, {F},
+                          {P, true, 130, K::kStale},  {R, false, 160},
+                          {P, false, 160, K::kStale}, {R, false, 300},
+                          {P, false, 400, K::kFirst}};
   QTest::newRow("off X11 a press in the release's millisecond is a first press")
       << false << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {P, false, 130, K::kFirst}};
   QTest::newRow("a key let go before the forget is fresh after it")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {R, false, 120}, {F}, {P, false, 200, K::kFirst}};
+      << true
+      << KeySteps{{P, false, 100, K::kFirst}, {R, false, 120}, {F}, {P, false, 200, K::kFirst}};
 }
 
 void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
@@ -371,36 +379,62 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
   }
 }
 
+namespace {
+
+// A key as the window system gives it. The keypad's Enter comes with the keypad's flag.
+struct TypedKey {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  void Send(QWindow* window, bool press, bool repeat) const {
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QTest::simulateEvent(window, press, key, modifiers, text, repeat);
+  }
+};
+
+const TypedKey kReturn{Qt::Key_Return, Qt::NoModifier};
+const TypedKey kKeypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
+
+// A form with one focused button, shown and active.
+struct ButtonForm {
+  Form form;
+  Button* button = new Button(form.Client());
+  ButtonForm() {
+    form.SetClientSize(200, 100);
+    button->SetBounds(10, 10, 80, 25);
+    form.show();
+  }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TypedKey)
+
 void ToolkitTest::aHeldKeyPressesAButtonOnce_data() {
-  QTest::addColumn<int>("key");
-  QTest::newRow("Return") << int(Qt::Key_Return);
-  QTest::newRow("Enter") << int(Qt::Key_Enter);
-  QTest::newRow("Space") << int(Qt::Key_Space);
+  QTest::addColumn<TypedKey>("key");
+  QTest::newRow("Return") << kReturn;
+  QTest::newRow("Enter") << TypedKey{Qt::Key_Enter, Qt::NoModifier};
+  QTest::newRow("keypad Enter") << kKeypadEnter;
+  QTest::newRow("Space") << TypedKey{Qt::Key_Space, Qt::NoModifier};
 }
 
 // Through the window system's way in, as a real keyboard: the window, its shortcuts, the button.
 void ToolkitTest::aHeldKeyPressesAButtonOnce() {
-  QFETCH(int, key);
-  Form form;
-  form.SetClientSize(200, 100);
-  auto* button = new Button(form.Client());
-  button->SetBounds(10, 10, 80, 25);
+  QFETCH(TypedKey, key);
+  ButtonForm f;
   int clicks = 0;
-  connect(button, &QPushButton::clicked, [&] { ++clicks; });
-  form.show();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-  button->setFocus();
-  QWindow* window = form.windowHandle();
-  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-  QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
+  connect(f.button, &QPushButton::clicked, [&] { ++clicks; });
+  QVERIFY(QTest::qWaitForWindowActive(&f.form));
+  f.button->setFocus();
+  QWindow* window = f.form.windowHandle();
+  key.Send(window, true, false);
   for (int i = 0; i < 5; ++i) {
-    QTest::simulateEvent(window, true, key, Qt::NoModifier, text, true);
+    key.Send(window, true, true);
   }
-  QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+  key.Send(window, false, false);
   QCOMPARE(clicks, 1);
   // A new press is a new click, even within the millisecond off X11.
-  QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
-  QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+  key.Send(window, true, false);
+  key.Send(window, false, false);
   QCOMPARE(clicks, 2);
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "window_fixture.h"
 
@@ -35,7 +36,11 @@ constexpr int kRepeats = 12;
 // ten. Passing at 15, the computer draws the jack and the ten, 12, then the six of hearts: 18.
 const std::vector<Card> kDeck = {0, 3, 5, 4, 9, 6, 7, 14, 15, 16};
 
-QString TextOf(int key) {
+// The text of a key that types one; none for a shortcut.
+QString TextOf(int key, Qt::KeyboardModifiers modifiers) {
+  if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    return QString();
+  }
   return key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
 }
 
@@ -47,8 +52,7 @@ void Send(bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
     window = zufta::window::MainWindow->windowHandle();
   }
   QVERIFY(window != nullptr);
-  QTest::simulateEvent(window, press, key, modifiers,
-                       modifiers == Qt::NoModifier ? TextOf(key) : QString(), repeat);
+  QTest::simulateEvent(window, press, key, modifiers, TextOf(key, modifiers), repeat);
 }
 
 // A key pressed, repeated as a held key is, then let go.
@@ -79,27 +83,34 @@ void Reach(ShownWindow& s, At at) {
 
 void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce_data() {
   QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
   QTest::addColumn<int>("at");
   QTest::addColumn<QString>("button");
   QTest::addColumn<int>("tours");
   QTest::addColumn<int>("player_cards");
   QTest::addColumn<int>("phase");
   QTest::addColumn<int>("decided");
-  for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
-    const QByteArray name = key == Qt::Key_Space ? "Space" : "Return";
+  const std::pair<QByteArray, std::pair<int, int>> keys[] = {
+      {"Return", {Qt::Key_Return, Qt::NoModifier}},
+      {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}},
+      {"Space", {Qt::Key_Space, Qt::NoModifier}}};
+  for (const auto& [name, typed] : keys) {
+    const auto [key, modifiers] = typed;
     QTest::newRow(name + " on take at the tour's start")
-        << key << int(At::kStart) << "TC" << 1 << 2 << int(Phase::PlayersTurn) << 0;
+        << key << modifiers << int(At::kStart) << "TC" << 1 << 2 << int(Phase::PlayersTurn) << 0;
     QTest::newRow(name + " on take in the player's turn")
-        << key << int(At::kPlayersTurn) << "TC" << 1 << 3 << int(Phase::PlayersTurn) << 0;
-    QTest::newRow(name + " on pass") << key << int(At::kPlayersTurn) << "NM" << 1 << 2
-                                     << int(Phase::Finished) << 1;
+        << key << modifiers << int(At::kPlayersTurn) << "TC" << 1 << 3 << int(Phase::PlayersTurn)
+        << 0;
+    QTest::newRow(name + " on pass")
+        << key << modifiers << int(At::kPlayersTurn) << "NM" << 1 << 2 << int(Phase::Finished) << 1;
     QTest::newRow(name + " on the next tour")
-        << key << int(At::kFinished) << "NT" << 2 << 0 << int(Phase::Opened) << 1;
+        << key << modifiers << int(At::kFinished) << "NT" << 2 << 0 << int(Phase::Opened) << 1;
   }
 }
 
 void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
   QFETCH(int, key);
+  QFETCH(int, modifiers);
   QFETCH(int, at);
   QFETCH(QString, button);
   QFETCH(int, tours);
@@ -114,7 +125,7 @@ void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
                                                          : w.NT;
   focused->setFocus();
   QVERIFY(focused->hasFocus());
-  Hold(key);
+  Hold(key, Qt::KeyboardModifiers(modifiers));
   // The keyboard moved on to the next button as the action ended; the repeats pressed nothing.
   QCOMPARE(s.State().ToursCount, tours);
   QCOMPARE(s.State().player.count, player_cards);
