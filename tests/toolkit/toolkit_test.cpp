@@ -2,10 +2,12 @@
 // The old toolkit's guarantees on their own, on a bare form with no game behind it.
 #include <QAccessible>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -69,6 +71,8 @@ class ToolkitTest : public QObject {
   void keyPressesAreFirstRepeatOrStale();
   void aHeldKeyPressesAButtonOnce_data();
   void aHeldKeyPressesAButtonOnce();
+  void aKeyThatOpensABoxLeavesItToTheNextPress_data();
+  void aKeyThatOpensABoxLeavesItToTheNextPress();
   void contrastIsWcags_data();
   void contrastIsWcags();
   void readableColorKeepsItsHue_data();
@@ -313,10 +317,11 @@ void ToolkitTest::announcerKeepsEachTextUntilTheRingComesRound() {
 
 namespace {
 
-// One step of a key's life: pressed (marked as a repeat or not), let go, or the held keys
-// forgotten; with the window system's time stamp and what the press is taken for.
+// One step of a key's life: pressed (marked as a repeat or not), let go, the held keys
+// forgotten, or the keyboard gone to another window (a release may be lost); with the window
+// system's time stamp and what the press is taken for.
 struct KeyStep {
-  enum { kPress, kRelease, kForget } what;
+  enum { kPress, kRelease, kForget, kLost } what;
   bool autorepeat = false;
   quint64 at = 0;
   KeyPresses::PressKind is = KeyPresses::PressKind::kFirst;
@@ -332,6 +337,7 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale_data() {
   constexpr auto P = KeyStep::kPress;
   constexpr auto R = KeyStep::kRelease;
   constexpr auto F = KeyStep::kForget;
+  constexpr auto L = KeyStep::kLost;
   QTest::addColumn<bool>("x11");
   QTest::addColumn<KeySteps>("steps");
   QTest::newRow("repeats marked by the window system") << true
@@ -357,6 +363,42 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale_data() {
   QTest::newRow("a key let go before the forget is fresh after it")
       << true
       << KeySteps{{P, false, 100, K::kFirst}, {R, false, 120}, {F}, {P, false, 200, K::kFirst}};
+  QTest::newRow("a release lost to another window: the next press is a first")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst},
+                  {L},
+                  {P, false, 500, K::kFirst},
+                  {P, false, 530, K::kRepeat}};
+  QTest::newRow("off X11 a release lost to another window: the next press is a first")
+      << false << KeySteps{{P, false, 100, K::kFirst}, {L}, {P, false, 500, K::kFirst}};
+  QTest::newRow("held on into another window, the X server's pairs are repeats")
+      << true << KeySteps{{P, false, 100, K::kFirst},
+                          {L},
+                          {R, false, 130},
+                          {P, false, 130, K::kRepeat},
+                          {R, false, 400},
+                          {P, false, 500, K::kFirst}};
+  QTest::newRow("held on into another window, marked repeats are repeats")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst},
+                  {L},
+                  {P, true, 130, K::kRepeat},
+                  {P, false, 160, K::kRepeat}};
+  QTest::newRow("held through a forget into another window, stale until let go")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst},
+                  {F},
+                  {L},
+                  {P, true, 130, K::kStale},
+                  {R, false, 160},
+                  {P, false, 160, K::kStale},
+                  {R, false, 300},
+                  {P, false, 400, K::kFirst}};
+  QTest::newRow("held through a forget, its release lost: a fresh press acts")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {F}, {L}, {P, false, 500, K::kFirst}};
+  QTest::newRow("the X server's pair split by a change of windows is a repeat")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {L}, {P, false, 130, K::kRepeat}};
 }
 
 void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
@@ -374,6 +416,9 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
         break;
       case KeyStep::kForget:
         keys.ForgetHeldKeys();
+        break;
+      case KeyStep::kLost:
+        keys.ReleasesMayBeLost();
         break;
     }
   }
@@ -393,6 +438,12 @@ struct TypedKey {
 
 const TypedKey kReturn{Qt::Key_Return, Qt::NoModifier};
 const TypedKey kKeypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
+
+// The window with the keyboard: a modal box while one is up, else the form.
+QWindow* KeyboardWindow(QWidget& form) {
+  QWidget* box = QApplication::activeModalWidget();
+  return box != nullptr ? box->windowHandle() : form.windowHandle();
+}
 
 // A form with one focused button, shown and active.
 struct ButtonForm {
@@ -436,6 +487,75 @@ void ToolkitTest::aHeldKeyPressesAButtonOnce() {
   key.Send(window, true, false);
   key.Send(window, false, false);
   QCOMPARE(clicks, 2);
+}
+
+void ToolkitTest::aKeyThatOpensABoxLeavesItToTheNextPress_data() {
+  QTest::addColumn<TypedKey>("key");
+  QTest::addColumn<int>("repeats_lost");  // while the box is up but has not the keyboard yet
+  QTest::addColumn<int>("repeats_in_box");
+  QTest::addColumn<bool>("let_go_in_box");
+  for (const auto& [name, key] : {std::pair{QByteArray("Return"), kReturn},
+                                  std::pair{QByteArray("keypad Enter"), kKeypadEnter}}) {
+    QTest::newRow(name + " let go as the box comes up") << key << 0 << 0 << false;
+    QTest::newRow(name + " held as the box comes up, let go before it has the keyboard")
+        << key << 3 << 0 << false;
+    QTest::newRow(name + " held as the box comes up, let go in it") << key << 3 << 12 << true;
+  }
+}
+
+// The key's release, and the repeats before it, go to the form the box blocks until the box has
+// the keyboard, and Qt drops them there: the box still closes on the first press that begins
+// while it is up, and on no repeat of the press that opened it.
+void ToolkitTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
+  QFETCH(TypedKey, key);
+  QFETCH(int, repeats_lost);
+  QFETCH(int, repeats_in_box);
+  QFETCH(bool, let_go_in_box);
+  ButtonForm f;
+  Application::SetMainForm(&f.form);
+  int boxes = 0;
+  connect(f.button, &QPushButton::clicked, [&] {
+    ++boxes;
+    ShowMessage(QStringLiteral("text"), QStringLiteral("caption"), MessageIcon::Information);
+  });
+  QVERIFY(QTest::qWaitForWindowActive(&f.form));
+  f.button->setFocus();
+  bool stayed_up = false;
+  bool closed_by_one = false;
+  QTimer watch;
+  watch.setInterval(5);
+  connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || !box->isActiveWindow()) {
+      return;
+    }
+    watch.stop();
+    QWindow* blocked = f.form.windowHandle();
+    for (int i = 0; i < repeats_lost; ++i) {
+      key.Send(blocked, true, true);
+    }
+    if (!let_go_in_box) {
+      key.Send(blocked, false, false);
+    }
+    for (int i = 0; i < repeats_in_box; ++i) {
+      key.Send(box->windowHandle(), true, true);
+    }
+    if (let_go_in_box) {
+      key.Send(box->windowHandle(), false, false);
+    }
+    stayed_up = box->isVisible();
+    key.Send(box->windowHandle(), true, false);
+    closed_by_one = !box->isVisible();
+    key.Send(KeyboardWindow(f.form), false, false);
+    if (box->isVisible()) {
+      box->done(QMessageBox::Ok);  // so that the test goes on to say what it saw
+    }
+  });
+  watch.start();
+  key.Send(f.form.windowHandle(), true, false);
+  QVERIFY(stayed_up);
+  QVERIFY(closed_by_one);
+  QCOMPARE(boxes, 1);
 }
 
 void ToolkitTest::contrastIsWcags_data() {

@@ -21,7 +21,8 @@ class HeldKeysTest : public QObject {
  private slots:
   void aHeldKeyPressesTheFocusedButtonOnce_data();
   void aHeldKeyPressesTheFocusedButtonOnce();
-  void aKeyHeldAsTheBoxComesUpDoesNotCloseIt();
+  void aKeyThatOpensABoxLeavesItToTheNextPress_data();
+  void aKeyThatOpensABoxLeavesItToTheNextPress();
   void aSingleReturnClosesTheBoxAndDoesNothingMore();
   void aHeldShortcutNeverCrossesIntoAnotherTour_data();
   void aHeldShortcutNeverCrossesIntoAnotherTour();
@@ -44,6 +45,12 @@ QString TextOf(int key, Qt::KeyboardModifiers modifiers) {
   return key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
 }
 
+// To `window`, as the window system sends it: Qt drops it there while a modal box blocks it.
+void SendTo(QWindow* window, bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
+  QVERIFY(window != nullptr);
+  QTest::simulateEvent(window, press, key, modifiers, TextOf(key, modifiers), repeat);
+}
+
 // To the window with the keyboard: a message box, or the main window.
 void Send(bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
   QWidget* box = QApplication::activeModalWidget();
@@ -51,8 +58,12 @@ void Send(bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
   if (window == nullptr && zufta::window::MainWindow != nullptr) {
     window = zufta::window::MainWindow->windowHandle();
   }
-  QVERIFY(window != nullptr);
-  QTest::simulateEvent(window, press, key, modifiers, TextOf(key, modifiers), repeat);
+  SendTo(window, press, key, modifiers, repeat);
+}
+
+void Type(int key) {
+  Send(true, key, Qt::NoModifier, false);
+  Send(false, key, Qt::NoModifier, false);
 }
 
 // A key pressed, repeated as a held key is, then let go.
@@ -133,13 +144,44 @@ void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
   QCOMPARE(s.State().PlayerWins + s.State().ComputerWinsCount, decided);
 }
 
-void HeldKeysTest::aKeyHeldAsTheBoxComesUpDoesNotCloseIt() {
+void HeldKeysTest::aKeyThatOpensABoxLeavesItToTheNextPress_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("about");  // the About box from the menu, else the pass and its outcome
+  QTest::addColumn<bool>("held");   // repeats, then let go in the box; else let go at once
+  const std::pair<QByteArray, std::pair<int, int>> keys[] = {
+      {"Return", {Qt::Key_Return, Qt::NoModifier}},
+      {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}}};
+  for (const auto& [name, typed] : keys) {
+    const auto [key, modifiers] = typed;
+    QTest::newRow(name + " on pass, let go as the outcome comes up")
+        << key << modifiers << false << false;
+    QTest::newRow(name + " on pass, held as the outcome comes up")
+        << key << modifiers << false << true;
+    QTest::newRow(name + " on About in the menu, let go as the box comes up")
+        << key << modifiers << true << false;
+    QTest::newRow(name + " on About in the menu, held as the box comes up")
+        << key << modifiers << true << true;
+  }
+}
+
+// The key that opens a box is let go while the box is up: until the box has the keyboard, the
+// release and the repeats go to the main window, which the box blocks, and Qt drops them there.
+// The box stays up through them and closes on the first press that begins while it is up.
+void HeldKeysTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, about);
+  QFETCH(bool, held);
+  const auto mods = Qt::KeyboardModifiers(modifiers);
   ShownWindow s;
   TMainWindow& w = *s.window;
   s.Stack(kDeck);
-  QTest::mouseClick(w.TC, Qt::LeftButton);
-  w.NM->setFocus();
+  QWindow* main = w.windowHandle();
+  QString caption;
   bool stayed_up = false;
+  bool closed_by_one = false;
+  bool seen = false;
   QTimer watch;
   watch.setInterval(5);
   connect(&watch, &QTimer::timeout, [&] {
@@ -148,23 +190,50 @@ void HeldKeysTest::aKeyHeldAsTheBoxComesUpDoesNotCloseIt() {
       return;
     }
     watch.stop();
-    // The Return that passed the move is still down: its repeats reach the box.
-    for (int i = 0; i < kRepeats; ++i) {
-      Send(true, Qt::Key_Return, Qt::NoModifier, true);
+    caption = box->windowTitle();
+    if (held) {
+      for (int i = 0; i < 3; ++i) {
+        SendTo(main, true, key, mods, true);
+      }
+      for (int i = 0; i < kRepeats; ++i) {
+        Send(true, key, mods, true);
+      }
+      Send(false, key, mods, false);
+    } else {
+      SendTo(main, false, key, mods, false);
     }
-    Send(false, Qt::Key_Return, Qt::NoModifier, false);
     stayed_up = box->isVisible();
-    // A fresh press closes it.
-    Send(true, Qt::Key_Return, Qt::NoModifier, false);
-    Send(false, Qt::Key_Return, Qt::NoModifier, false);
+    Send(true, key, mods, false);
+    closed_by_one = !box->isVisible();
+    Send(false, key, mods, false);
+    if (box->isVisible()) {
+      box->done(QMessageBox::Ok);  // so that the test goes on to say what it saw
+    }
+    seen = true;
   });
   watch.start();
-  Send(true, Qt::Key_Return, Qt::NoModifier, false);
+  if (about) {
+    // The keyboard's way to the menu: Alt to the menu bar, across to «Помощь», down into it.
+    w.setFocus();
+    Type(Qt::Key_Alt);
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Down);
+    QVERIFY(QApplication::activePopupWidget() == w.N2);
+    QCOMPARE(w.N2->activeAction(), w.N3);
+  } else {
+    QTest::mouseClick(w.TC, Qt::LeftButton);
+    w.NM->setFocus();
+  }
+  Send(true, key, mods, false);
+  QTRY_VERIFY_WITH_TIMEOUT(seen, 20000);
+  QCOMPARE(caption, QString::fromUtf8(about ? "О программе" : "Результат"));
   QVERIFY(stayed_up);
-  QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  QCOMPARE(s.State().phase, Phase::Finished);
-  QCOMPARE(s.State().ComputerWinsCount, 1);
+  QVERIFY(closed_by_one);
+  // The opening press acted once, and the press that closed the box did nothing more.
   QCOMPARE(s.State().ToursCount, 1);
+  QCOMPARE(s.State().phase, about ? Phase::Opened : Phase::Finished);
+  QCOMPARE(s.State().ComputerWinsCount, about ? 0 : 1);
 }
 
 void HeldKeysTest::aSingleReturnClosesTheBoxAndDoesNothingMore() {
