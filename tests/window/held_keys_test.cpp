@@ -254,7 +254,10 @@ void HeldKeysTest::aSingleReturnClosesTheBoxAndDoesNothingMore() {
   });
   watch.start();
   QTest::mouseClick(w.NM, Qt::LeftButton);
-  QTest::qWait(50);  // repeats still queued would have acted by now
+  // Whatever the keys left queued has been delivered once a call queued behind it has run.
+  bool settled = false;
+  QTimer::singleShot(0, [&settled] { settled = true; });
+  QTRY_VERIFY_WITH_TIMEOUT(settled, 20000);
   QCOMPARE(boxes, 1);
   QCOMPARE(s.State().phase, Phase::Finished);
   QCOMPARE(s.State().ToursCount, 1);
