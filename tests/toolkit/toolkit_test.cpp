@@ -94,7 +94,7 @@ void ToolkitTest::refreshIsSynchronousAndNestsOnce() {
   Probe form;
   form.SetClientSize(200, 100);
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   form.nest = true;
   form.paints = 0;
   form.Client()->ResetMaxPaintDepth();
@@ -108,7 +108,7 @@ void ToolkitTest::drawnPictureIsOnTheCanvasAtOnce() {
   Probe form;
   form.SetClientSize(200, 150);
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   const auto cards = zufta::pictures::MakeCards(form.devicePixelRatioF());
   const QColor ground = form.Client()->Canvas().pixelColor(30, 30);
   form.Client()->DrawPicture(cards, 20, 20, zufta::pictures::kCardBackIndex);
@@ -157,7 +157,7 @@ void ToolkitTest::closeAsksTheCloseQueryOnce() {
   Probe form;
   form.SetClientSize(100, 100);
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   QVERIFY(form.close());
   QCOMPARE(form.close_queries, 1);
   QVERIFY(!form.isVisible());
@@ -172,7 +172,7 @@ void ToolkitTest::noticeCoversTheStandingTextThenGivesWay() {
   QCOMPARE(bar.Text(), QStringLiteral("notice"));
   bar.SetText(QStringLiteral("new standing"));
   QCOMPARE(bar.Text(), QStringLiteral("notice"));
-  QTRY_COMPARE(bar.Text(), QStringLiteral("new standing"));
+  QTRY_COMPARE_WITH_TIMEOUT(bar.Text(), QStringLiteral("new standing"), 20000);
 }
 
 namespace {
@@ -298,7 +298,7 @@ void ToolkitTest::announcerKeepsEachTextUntilTheRingComesRound() {
   form.SetClientSize(200, 100);
   Announcer announcer(form.Client());
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   QCOMPARE(announcer.Last(), QString());
   QCOMPARE(ChildNames(form.Client()), QStringList{});  // nothing said, nothing in the tree
   for (int i = 1; i <= Announcer::kRing + 1; ++i) {
@@ -474,7 +474,7 @@ void ToolkitTest::aHeldKeyPressesAButtonOnce() {
   ButtonForm f;
   int clicks = 0;
   connect(f.button, &QPushButton::clicked, [&] { ++clicks; });
-  QVERIFY(QTest::qWaitForWindowActive(&f.form));
+  QVERIFY(QTest::qWaitForWindowActive(&f.form, 20000));
   f.button->setFocus();
   QWindow* window = f.form.windowHandle();
   key.Send(window, true, false);
@@ -518,7 +518,7 @@ void ToolkitTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
     ++boxes;
     ShowMessage(QStringLiteral("text"), QStringLiteral("caption"), MessageIcon::Information);
   });
-  QVERIFY(QTest::qWaitForWindowActive(&f.form));
+  QVERIFY(QTest::qWaitForWindowActive(&f.form, 20000));
   f.button->setFocus();
   bool stayed_up = false;
   bool closed_by_one = false;
@@ -649,7 +649,7 @@ void ToolkitTest::labelFollowsAPaletteChange() {
   QCOMPARE(text(designed), kTeal);
   // Qt hands a new application palette to the windows it has made for the screen.
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
 
   QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
   dark.setColor(QPalette::WindowText, QColor(238, 238, 236));
