@@ -10,20 +10,24 @@ game=$1
 sim=$2
 seed=41
 . "$(dirname "$0")/x11_game.sh"
+# A box is closed: it has gone and the window has the keyboard again.
+closes() {
+  goes "$1"
+  appears "$main"
+}
 appears "$main"
-sleep 0.5
 key space "take: the focused button at start"
 key Tab "to the pass button"
 key Return "pass"
 appears "$box"
 key space "OK"
-goes "$box"
+closes "$box"
 key ctrl+n "next tour"
 key ctrl+t "take"
 key ctrl+c "pass"
 appears "$box"
 key Return "OK"
-goes "$box"
+closes "$box"
 key ctrl+x "leave"
 closed
 # Two decided tours, and the number of the tour the next start deals.
