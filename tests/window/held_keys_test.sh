@@ -3,8 +3,10 @@
 # Keys held down on the real game under X, where the X server repeats a held key as a release
 # and a press of one time stamp: each hold is one action, and a held key never plays on into
 # another tour. Return held on the pass button while the outcome box comes up, then on the
-# next tour button; Space held on the take button. The box stays up through the hold and closes
-# on one fresh press. The store then holds one decided tour and the second tour on the table.
+# next tour button; Space held on the take button; the keypad's Enter held on the pass button
+# while the outcome box comes up; Return held on «О программе» in the menu while the About box
+# comes up. Each box stays up through the hold and closes on one fresh press. The store then
+# holds two decided tours and the third on the table.
 # Usage: held_keys_test.sh ZUFTA_AT_ROOT ZUFTA_SIM   (run inside xvfb-run)
 set -euo pipefail
 game=$1
@@ -46,8 +48,12 @@ key Tab "to the pass button"
 hold_over_box Return 2 "pass; the outcome box comes up while the key is down" "$box"
 hold Return 2 "next tour"
 hold space 2 "take"
+key Tab "to the pass button"
+hold_over_box KP_Enter 2 "pass; the outcome box comes up while the key is down" "$box"
+to_about
+hold_over_box Return 2 "«О программе»; the About box comes up while the key is down" "$about"
 key ctrl+x "leave"
 closed
-stored 2 take pass next take
-echo "PASS: three keys held two seconds each, three actions; the outcome box stayed up through" \
-  "the held key and closed on one press"
+stored 3 take pass next take pass
+echo "PASS: Return, Space and the keypad's Enter held two seconds each, one action each;" \
+  "the outcome and About boxes stayed up through a held key and closed on one press"

@@ -8,11 +8,12 @@ patience=30
 root=$(mktemp -d)
 "$game" "$root" "$seed" 2>/dev/null &
 pid=$!
-trap 'xdotool keyup Return space 2>/dev/null || true; kill "$pid" 2>/dev/null || true
+trap 'xdotool keyup Return KP_Enter space 2>/dev/null || true; kill "$pid" 2>/dev/null || true
       rm -rf "$root"' EXIT
 
 main='Карточная игра "Зуфта"'
 box='Результат'
+about='О программе'
 step=start
 fail() { echo "FAIL: $1 after: $step"; exit 1; }
 
@@ -47,6 +48,13 @@ stays() {  # NAME SECONDS WHY
 key() {  # KEY WHAT
   step="$1 ($2)"
   xdotool key "$1"
+}
+# The keyboard's way to «Помощь» → «О программе»: Alt to the menu bar, across, and down into it.
+to_about() {
+  key alt "the menu bar"
+  key Right "«Опции»"
+  key Right "«Помощь»"
+  key Down "«О программе»"
 }
 
 # After Ctrl+X: the game has closed with exit code 0.
