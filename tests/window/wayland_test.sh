@@ -57,7 +57,8 @@ weston --backend=x11-backend.so --use-pixman --width=640 --height=600 --socket="
 weston_pid=$!
 
 # Polls COMMAND for up to 30 seconds: every step waits for what it looks for, and a loaded
-# machine running the sanitizer build is slow.
+# machine running the sanitizer build is slow. COMMAND looks afresh each time: a function, not
+# "test" over a value expanded once.
 until_true() {
   local end=$((SECONDS + 30))
   until "$@"; do
@@ -102,6 +103,8 @@ key() {
 }
 # Configure events of the top-level window $1 with a size: the compositor asking for one.
 sized() { grep -c "xdg_toplevel@$1\.configure([1-9]" "$work/protocol.log" || true; }
+# More such configures of the top-level window $1 than the $2 there were.
+asked_since() { [ "$(sized "$1")" -gt "$2" ]; }
 # True once the top-level window $1 has had a configure of 0 x 0 (the size is the window's own:
 # the normal state) after its last configure with a size.
 back_to_normal() {
@@ -115,7 +118,7 @@ compositor_asks() {  # KEY STATE TITLE ID SIZE
   local before
   before=$(sized "$4")
   key "$1" "$2 of $3"
-  until_true test "$(sized "$4")" -gt "$before" || fail "weston never asked $3 for $2"
+  until_true asked_since "$4" "$before" || fail "weston never asked $3 for $2"
   until_true back_to_normal "$4" || fail "$3 did not come back from $2"
   until_true answered "$4" || fail "$3 never answered weston after $2"
   alive
@@ -172,7 +175,7 @@ key ctrl+t "take"
 key ctrl+t "take"
 key ctrl+t "take"
 key ctrl+t "take: the fifth card"
-until_true test "$(size "$main")" = "$wide" || fail "the window is $(size "$main"), not one card wider: $wide"
+until_true sized_as "$main" "$wide" || fail "the window is $(size "$main"), not one card wider: $wide"
 
 compositor_asks super+shift+m maximised "$main" "$toplevel" "$wide"
 compositor_asks super+shift+f "full screen" "$main" "$toplevel" "$wide"
@@ -186,7 +189,7 @@ read -r left top right bottom _ <<<"$(view "$main")"
 xdotool mousemove $((right - 40)) $((bottom - 40)) keydown super mousedown 3 \
   mousemove $((right + 20)) $((bottom + 10)) mousemove $((right + 60)) $((bottom + 40)) \
   mouseup 3 keyup super mousemove 5 595
-until_true test "$(sized "$toplevel")" -gt "$before" || fail "weston never asked for a size"
+until_true asked_since "$toplevel" "$before" || fail "weston never asked for a size"
 until_true answered "$toplevel" || fail "the window never answered the resize drag"
 alive
 no_protocol_error
@@ -211,7 +214,8 @@ until_true gone "$box" || fail "the outcome box stays"
 until_true has_keyboard "$main_surface" || fail "the keyboard did not come back to the window"
 
 key ctrl+n "next tour"
-until_true test "$(size "$main")" = "$normal" || fail "the new tour left the window at $(size "$main"), not $normal"
+until_true sized_as "$main" "$normal" ||
+  fail "the new tour left the window at $(size "$main"), not $normal"
 key ctrl+x "leave"
 until_true bash -c "! kill -0 $pid 2>/dev/null" || fail "the game did not close on Ctrl+X"
 status=0
