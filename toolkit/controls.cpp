@@ -101,8 +101,10 @@ Button::Button(QWidget* parent) : Control<QPushButton>(parent) {
 }
 
 void Button::keyPressEvent(QKeyEvent* event) {
+  // The keypad's Enter comes with the keypad's flag: it presses as Return does.
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      event->modifiers() == Qt::NoModifier && !event->isAutoRepeat()) {
+      modifiers == Qt::NoModifier && !event->isAutoRepeat()) {
     click();
     return;
   }

@@ -95,7 +95,8 @@ class Button : public Control<QPushButton> {
   void Click() { click(); }
 
  protected:
-  // Enter presses the focused button as Space does, though no button is a default button.
+  // Return and Enter, the keypad's too, press the focused button as Space does, though no button
+  // is a default button.
   void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -32,8 +32,22 @@ bool InTextView(const QObject* receiver) {
 
 bool KeyPresses::Drop(const QObject* receiver, QEvent* event) {
   const QEvent::Type type = event->type();
-  if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease) {
-    return type == QEvent::ApplicationStateChange && Forget(event);
+  switch (type) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      break;
+    case QEvent::ApplicationStateChange:
+      return Forget(event);
+    case QEvent::WindowBlocked:
+    case QEvent::FocusIn:
+      // Said to each window (and to its widgets, which change nothing more).
+      if (receiver->isWindowType()) {
+        ReleasesMayBeLost();
+      }
+      return false;
+    default:
+      return false;
   }
   // A key event reaches the window first and is then handed on to the focused widget, the same
   // event twice: it is judged once, at the widget.
@@ -108,7 +122,8 @@ bool KeyPresses::DropPress(const QObject* receiver, const QKeyEvent& event) {
 KeyPresses::PressKind KeyPresses::Press(int key, bool autorepeat, quint64 timestamp) {
   State& state = keys_[key];
   const bool x_repeat = paired_repeats_ && timestamp == state.released_at;
-  const bool repeat = autorepeat || state.held || x_repeat;
+  const bool repeat = autorepeat || (state.held && !state.unsure) || x_repeat;
+  state.unsure = false;
   if (!repeat) {
     state.stale = false;
   } else if (x_repeat && !state.held) {
@@ -130,12 +145,21 @@ void KeyPresses::Release(int key, bool autorepeat, quint64 timestamp) {
   state.released_stale = state.stale;
   state.held = false;
   state.stale = false;
+  state.unsure = false;
 }
 
 void KeyPresses::ForgetHeldKeys() {
   for (State& state : keys_) {
     if (state.held) {
       state.stale = true;
+    }
+  }
+}
+
+void KeyPresses::ReleasesMayBeLost() {
+  for (State& state : keys_) {
+    if (state.held) {
+      state.unsure = true;
     }
   }
 }

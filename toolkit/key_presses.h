@@ -18,6 +18,11 @@ namespace zufta::toolkit {
 // A repeat is a press that the window system marks as one, a press while the key is down, or,
 // on X11, a press stamped with the same time as the release just before it: the X server
 // repeats a key as a release and a press of one time stamp, which Qt does not always recognise.
+// A key's release can be lost: Qt delivers no key event to a window that a modal box blocks,
+// and the keyboard follows a box only once it has been shown, so a key that opens a box is let
+// go where nobody hears it. After such a change of windows a held key's next press is a repeat
+// only when the window system says so; otherwise it would be dropped as the first press the
+// user makes in the box.
 class KeyPresses {
  public:
   // `paired_repeats`: the window system is the X server.
@@ -27,6 +32,9 @@ class KeyPresses {
   [[nodiscard]] bool Drop(const QObject* receiver, QEvent* event);
   // The keys held down now act no more until they are let go and pressed again.
   void ForgetHeldKeys();
+  // The keyboard has gone to another window, or the window that had it is blocked: the release
+  // of a key held down now may never come.
+  void ReleasesMayBeLost();
 
   // What a press of `key` is, as the window system gave it; and the key let go.
   enum class PressKind { kFirst, kRepeat, kStale };
@@ -36,7 +44,8 @@ class KeyPresses {
  private:
   struct State {
     bool held = false;
-    bool stale = false;  // held since before the last ForgetHeldKeys
+    bool stale = false;   // held since before the last ForgetHeldKeys
+    bool unsure = false;  // held since before the last ReleasesMayBeLost, and not heard since
     quint64 released_at = 0;
     bool released_stale = false;
   };

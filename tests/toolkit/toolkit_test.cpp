@@ -2,20 +2,23 @@
 // The old toolkit's guarantees on their own, on a bare form with no game behind it.
 #include <QAccessible>
 #include <QFontInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "application.h"
 #include "contrast.h"
 #include "controls.h"
-#include "key_presses.h"
 #include "fonts.h"
 #include "form.h"
+#include "key_presses.h"
 #include "pictures.h"
 #include "readers.h"
 
@@ -68,6 +71,8 @@ class ToolkitTest : public QObject {
   void keyPressesAreFirstRepeatOrStale();
   void aHeldKeyPressesAButtonOnce_data();
   void aHeldKeyPressesAButtonOnce();
+  void aKeyThatOpensABoxLeavesItToTheNextPress_data();
+  void aKeyThatOpensABoxLeavesItToTheNextPress();
   void contrastIsWcags_data();
   void contrastIsWcags();
   void readableColorKeepsItsHue_data();
@@ -89,7 +94,7 @@ void ToolkitTest::refreshIsSynchronousAndNestsOnce() {
   Probe form;
   form.SetClientSize(200, 100);
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   form.nest = true;
   form.paints = 0;
   form.Client()->ResetMaxPaintDepth();
@@ -103,7 +108,7 @@ void ToolkitTest::drawnPictureIsOnTheCanvasAtOnce() {
   Probe form;
   form.SetClientSize(200, 150);
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   const auto cards = zufta::pictures::MakeCards(form.devicePixelRatioF());
   const QColor ground = form.Client()->Canvas().pixelColor(30, 30);
   form.Client()->DrawPicture(cards, 20, 20, zufta::pictures::kCardBackIndex);
@@ -152,7 +157,7 @@ void ToolkitTest::closeAsksTheCloseQueryOnce() {
   Probe form;
   form.SetClientSize(100, 100);
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   QVERIFY(form.close());
   QCOMPARE(form.close_queries, 1);
   QVERIFY(!form.isVisible());
@@ -167,7 +172,7 @@ void ToolkitTest::noticeCoversTheStandingTextThenGivesWay() {
   QCOMPARE(bar.Text(), QStringLiteral("notice"));
   bar.SetText(QStringLiteral("new standing"));
   QCOMPARE(bar.Text(), QStringLiteral("notice"));
-  QTRY_COMPARE(bar.Text(), QStringLiteral("new standing"));
+  QTRY_COMPARE_WITH_TIMEOUT(bar.Text(), QStringLiteral("new standing"), 20000);
 }
 
 namespace {
@@ -293,7 +298,7 @@ void ToolkitTest::announcerKeepsEachTextUntilTheRingComesRound() {
   form.SetClientSize(200, 100);
   Announcer announcer(form.Client());
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
   QCOMPARE(announcer.Last(), QString());
   QCOMPARE(ChildNames(form.Client()), QStringList{});  // nothing said, nothing in the tree
   for (int i = 1; i <= Announcer::kRing + 1; ++i) {
@@ -312,10 +317,11 @@ void ToolkitTest::announcerKeepsEachTextUntilTheRingComesRound() {
 
 namespace {
 
-// One step of a key's life: pressed (marked as a repeat or not), let go, or the held keys
-// forgotten; with the window system's time stamp and what the press is taken for.
+// One step of a key's life: pressed (marked as a repeat or not), let go, the held keys
+// forgotten, or the keyboard gone to another window (a release may be lost); with the window
+// system's time stamp and what the press is taken for.
 struct KeyStep {
-  enum { kPress, kRelease, kForget } what;
+  enum { kPress, kRelease, kForget, kLost } what;
   bool autorepeat = false;
   quint64 at = 0;
   KeyPresses::PressKind is = KeyPresses::PressKind::kFirst;
@@ -331,24 +337,68 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale_data() {
   constexpr auto P = KeyStep::kPress;
   constexpr auto R = KeyStep::kRelease;
   constexpr auto F = KeyStep::kForget;
+  constexpr auto L = KeyStep::kLost;
   QTest::addColumn<bool>("x11");
   QTest::addColumn<KeySteps>("steps");
-  QTest::newRow("repeats marked by the window system")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {P, true, 130, K::kRepeat},
-                  {P, true, 160, K::kRepeat}, {R, false, 200}, {P, false, 300, K::kFirst}};
+  QTest::newRow("repeats marked by the window system") << true
+                                                       << KeySteps{{P, false, 100, K::kFirst},
+                                                                   {P, true, 130, K::kRepeat},
+                                                                   {P, true, 160, K::kRepeat},
+                                                                   {R, false, 200},
+                                                                   {P, false, 300, K::kFirst}};
   QTest::newRow("the X server's release and press of one time")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {P, false, 130, K::kRepeat},
-                  {R, false, 160}, {P, false, 160, K::kRepeat}, {R, false, 400},
-                  {P, false, 500, K::kFirst}};
+      << true << KeySteps{{P, false, 100, K::kFirst},  {R, false, 130},
+                          {P, false, 130, K::kRepeat}, {R, false, 160},
+                          {P, false, 160, K::kRepeat}, {R, false, 400},
+                          {P, false, 500, K::kFirst}};
   QTest::newRow("a press while the key is down")
       << true << KeySteps{{P, false, 100, K::kFirst}, {P, false, 130, K::kRepeat}};
   QTest::newRow("held through a forget, stale until let go")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {F}, {P, true, 130, K::kStale}, {R, false, 160},
-                  {P, false, 160, K::kStale}, {R, false, 300}, {P, false, 400, K::kFirst}};
+      << true << KeySteps{{P, false, 100, K::kFirst}, {F},
+                          {P, true, 130, K::kStale},  {R, false, 160},
+                          {P, false, 160, K::kStale}, {R, false, 300},
+                          {P, false, 400, K::kFirst}};
   QTest::newRow("off X11 a press in the release's millisecond is a first press")
       << false << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {P, false, 130, K::kFirst}};
   QTest::newRow("a key let go before the forget is fresh after it")
-      << true << KeySteps{{P, false, 100, K::kFirst}, {R, false, 120}, {F}, {P, false, 200, K::kFirst}};
+      << true
+      << KeySteps{{P, false, 100, K::kFirst}, {R, false, 120}, {F}, {P, false, 200, K::kFirst}};
+  QTest::newRow("a release lost to another window: the next press is a first")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst},
+                  {L},
+                  {P, false, 500, K::kFirst},
+                  {P, false, 530, K::kRepeat}};
+  QTest::newRow("off X11 a release lost to another window: the next press is a first")
+      << false << KeySteps{{P, false, 100, K::kFirst}, {L}, {P, false, 500, K::kFirst}};
+  QTest::newRow("held on into another window, the X server's pairs are repeats")
+      << true << KeySteps{{P, false, 100, K::kFirst},
+                          {L},
+                          {R, false, 130},
+                          {P, false, 130, K::kRepeat},
+                          {R, false, 400},
+                          {P, false, 500, K::kFirst}};
+  QTest::newRow("held on into another window, marked repeats are repeats")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst},
+                  {L},
+                  {P, true, 130, K::kRepeat},
+                  {P, false, 160, K::kRepeat}};
+  QTest::newRow("held through a forget into another window, stale until let go")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst},
+                  {F},
+                  {L},
+                  {P, true, 130, K::kStale},
+                  {R, false, 160},
+                  {P, false, 160, K::kStale},
+                  {R, false, 300},
+                  {P, false, 400, K::kFirst}};
+  QTest::newRow("held through a forget, its release lost: a fresh press acts")
+      << true << KeySteps{{P, false, 100, K::kFirst}, {F}, {L}, {P, false, 500, K::kFirst}};
+  QTest::newRow("the X server's pair split by a change of windows is a repeat")
+      << true
+      << KeySteps{{P, false, 100, K::kFirst}, {R, false, 130}, {L}, {P, false, 130, K::kRepeat}};
 }
 
 void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
@@ -367,41 +417,145 @@ void ToolkitTest::keyPressesAreFirstRepeatOrStale() {
       case KeyStep::kForget:
         keys.ForgetHeldKeys();
         break;
+      case KeyStep::kLost:
+        keys.ReleasesMayBeLost();
+        break;
     }
   }
 }
 
+namespace {
+
+// A key as the window system gives it. The keypad's Enter comes with the keypad's flag.
+struct TypedKey {
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  void Send(QWindow* window, bool press, bool repeat) const {
+    const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+    QTest::simulateEvent(window, press, key, modifiers, text, repeat);
+  }
+};
+
+const TypedKey kReturn{Qt::Key_Return, Qt::NoModifier};
+const TypedKey kKeypadEnter{Qt::Key_Enter, Qt::KeypadModifier};
+
+// The window with the keyboard: a modal box while one is up, else the form.
+QWindow* KeyboardWindow(QWidget& form) {
+  QWidget* box = QApplication::activeModalWidget();
+  return box != nullptr ? box->windowHandle() : form.windowHandle();
+}
+
+// A form with one focused button, shown and active.
+struct ButtonForm {
+  Form form;
+  Button* button = new Button(form.Client());
+  ButtonForm() {
+    form.SetClientSize(200, 100);
+    button->SetBounds(10, 10, 80, 25);
+    form.show();
+  }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TypedKey)
+
 void ToolkitTest::aHeldKeyPressesAButtonOnce_data() {
-  QTest::addColumn<int>("key");
-  QTest::newRow("Return") << int(Qt::Key_Return);
-  QTest::newRow("Enter") << int(Qt::Key_Enter);
-  QTest::newRow("Space") << int(Qt::Key_Space);
+  QTest::addColumn<TypedKey>("key");
+  QTest::newRow("Return") << kReturn;
+  QTest::newRow("Enter") << TypedKey{Qt::Key_Enter, Qt::NoModifier};
+  QTest::newRow("keypad Enter") << kKeypadEnter;
+  QTest::newRow("Space") << TypedKey{Qt::Key_Space, Qt::NoModifier};
 }
 
 // Through the window system's way in, as a real keyboard: the window, its shortcuts, the button.
 void ToolkitTest::aHeldKeyPressesAButtonOnce() {
-  QFETCH(int, key);
-  Form form;
-  form.SetClientSize(200, 100);
-  auto* button = new Button(form.Client());
-  button->SetBounds(10, 10, 80, 25);
+  QFETCH(TypedKey, key);
+  ButtonForm f;
   int clicks = 0;
-  connect(button, &QPushButton::clicked, [&] { ++clicks; });
-  form.show();
-  QVERIFY(QTest::qWaitForWindowActive(&form));
-  button->setFocus();
-  QWindow* window = form.windowHandle();
-  const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
-  QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
+  connect(f.button, &QPushButton::clicked, [&] { ++clicks; });
+  QVERIFY(QTest::qWaitForWindowActive(&f.form, 20000));
+  f.button->setFocus();
+  QWindow* window = f.form.windowHandle();
+  key.Send(window, true, false);
   for (int i = 0; i < 5; ++i) {
-    QTest::simulateEvent(window, true, key, Qt::NoModifier, text, true);
+    key.Send(window, true, true);
   }
-  QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+  key.Send(window, false, false);
   QCOMPARE(clicks, 1);
   // A new press is a new click, even within the millisecond off X11.
-  QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
-  QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+  key.Send(window, true, false);
+  key.Send(window, false, false);
   QCOMPARE(clicks, 2);
+}
+
+void ToolkitTest::aKeyThatOpensABoxLeavesItToTheNextPress_data() {
+  QTest::addColumn<TypedKey>("key");
+  QTest::addColumn<int>("repeats_lost");  // while the box is up but has not the keyboard yet
+  QTest::addColumn<int>("repeats_in_box");
+  QTest::addColumn<bool>("let_go_in_box");
+  for (const auto& [name, key] : {std::pair{QByteArray("Return"), kReturn},
+                                  std::pair{QByteArray("keypad Enter"), kKeypadEnter}}) {
+    QTest::newRow(name + " let go as the box comes up") << key << 0 << 0 << false;
+    QTest::newRow(name + " held as the box comes up, let go before it has the keyboard")
+        << key << 3 << 0 << false;
+    QTest::newRow(name + " held as the box comes up, let go in it") << key << 3 << 12 << true;
+  }
+}
+
+// The key's release, and the repeats before it, go to the form the box blocks until the box has
+// the keyboard, and Qt drops them there: the box still closes on the first press that begins
+// while it is up, and on no repeat of the press that opened it.
+void ToolkitTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
+  QFETCH(TypedKey, key);
+  QFETCH(int, repeats_lost);
+  QFETCH(int, repeats_in_box);
+  QFETCH(bool, let_go_in_box);
+  ButtonForm f;
+  Application::SetMainForm(&f.form);
+  int boxes = 0;
+  connect(f.button, &QPushButton::clicked, [&] {
+    ++boxes;
+    ShowMessage(QStringLiteral("text"), QStringLiteral("caption"), MessageIcon::Information);
+  });
+  QVERIFY(QTest::qWaitForWindowActive(&f.form, 20000));
+  f.button->setFocus();
+  bool stayed_up = false;
+  bool closed_by_one = false;
+  QTimer watch;
+  watch.setInterval(5);
+  connect(&watch, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible() || !box->isActiveWindow()) {
+      return;
+    }
+    watch.stop();
+    QWindow* blocked = f.form.windowHandle();
+    for (int i = 0; i < repeats_lost; ++i) {
+      key.Send(blocked, true, true);
+    }
+    if (!let_go_in_box) {
+      key.Send(blocked, false, false);
+    }
+    for (int i = 0; i < repeats_in_box; ++i) {
+      key.Send(box->windowHandle(), true, true);
+    }
+    if (let_go_in_box) {
+      key.Send(box->windowHandle(), false, false);
+    }
+    stayed_up = box->isVisible();
+    key.Send(box->windowHandle(), true, false);
+    closed_by_one = !box->isVisible();
+    key.Send(KeyboardWindow(f.form), false, false);
+    if (box->isVisible()) {
+      box->done(QMessageBox::Ok);  // so that the test goes on to say what it saw
+    }
+  });
+  watch.start();
+  key.Send(f.form.windowHandle(), true, false);
+  QVERIFY(stayed_up);
+  QVERIFY(closed_by_one);
+  QCOMPARE(boxes, 1);
 }
 
 void ToolkitTest::contrastIsWcags_data() {
@@ -495,7 +649,7 @@ void ToolkitTest::labelFollowsAPaletteChange() {
   QCOMPARE(text(designed), kTeal);
   // Qt hands a new application palette to the windows it has made for the screen.
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, 20000));
 
   QPalette dark(QColor(53, 53, 53), QColor(53, 53, 53));
   dark.setColor(QPalette::WindowText, QColor(238, 238, 236));

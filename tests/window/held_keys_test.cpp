@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <utility>
 
 #include "window_fixture.h"
 
@@ -20,7 +21,8 @@ class HeldKeysTest : public QObject {
  private slots:
   void aHeldKeyPressesTheFocusedButtonOnce_data();
   void aHeldKeyPressesTheFocusedButtonOnce();
-  void aKeyHeldAsTheBoxComesUpDoesNotCloseIt();
+  void aKeyThatOpensABoxLeavesItToTheNextPress_data();
+  void aKeyThatOpensABoxLeavesItToTheNextPress();
   void aSingleReturnClosesTheBoxAndDoesNothingMore();
   void aHeldShortcutNeverCrossesIntoAnotherTour_data();
   void aHeldShortcutNeverCrossesIntoAnotherTour();
@@ -35,8 +37,18 @@ constexpr int kRepeats = 12;
 // ten. Passing at 15, the computer draws the jack and the ten, 12, then the six of hearts: 18.
 const std::vector<Card> kDeck = {0, 3, 5, 4, 9, 6, 7, 14, 15, 16};
 
-QString TextOf(int key) {
+// The text of a key that types one; none for a shortcut.
+QString TextOf(int key, Qt::KeyboardModifiers modifiers) {
+  if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    return QString();
+  }
   return key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+}
+
+// To `window`, as the window system sends it: Qt drops it there while a modal box blocks it.
+void SendTo(QWindow* window, bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
+  QVERIFY(window != nullptr);
+  QTest::simulateEvent(window, press, key, modifiers, TextOf(key, modifiers), repeat);
 }
 
 // To the window with the keyboard: a message box, or the main window.
@@ -46,9 +58,12 @@ void Send(bool press, int key, Qt::KeyboardModifiers modifiers, bool repeat) {
   if (window == nullptr && zufta::window::MainWindow != nullptr) {
     window = zufta::window::MainWindow->windowHandle();
   }
-  QVERIFY(window != nullptr);
-  QTest::simulateEvent(window, press, key, modifiers,
-                       modifiers == Qt::NoModifier ? TextOf(key) : QString(), repeat);
+  SendTo(window, press, key, modifiers, repeat);
+}
+
+void Type(int key) {
+  Send(true, key, Qt::NoModifier, false);
+  Send(false, key, Qt::NoModifier, false);
 }
 
 // A key pressed, repeated as a held key is, then let go.
@@ -79,27 +94,34 @@ void Reach(ShownWindow& s, At at) {
 
 void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce_data() {
   QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
   QTest::addColumn<int>("at");
   QTest::addColumn<QString>("button");
   QTest::addColumn<int>("tours");
   QTest::addColumn<int>("player_cards");
   QTest::addColumn<int>("phase");
   QTest::addColumn<int>("decided");
-  for (const int key : {int(Qt::Key_Return), int(Qt::Key_Space)}) {
-    const QByteArray name = key == Qt::Key_Space ? "Space" : "Return";
+  const std::pair<QByteArray, std::pair<int, int>> keys[] = {
+      {"Return", {Qt::Key_Return, Qt::NoModifier}},
+      {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}},
+      {"Space", {Qt::Key_Space, Qt::NoModifier}}};
+  for (const auto& [name, typed] : keys) {
+    const auto [key, modifiers] = typed;
     QTest::newRow(name + " on take at the tour's start")
-        << key << int(At::kStart) << "TC" << 1 << 2 << int(Phase::PlayersTurn) << 0;
+        << key << modifiers << int(At::kStart) << "TC" << 1 << 2 << int(Phase::PlayersTurn) << 0;
     QTest::newRow(name + " on take in the player's turn")
-        << key << int(At::kPlayersTurn) << "TC" << 1 << 3 << int(Phase::PlayersTurn) << 0;
+        << key << modifiers << int(At::kPlayersTurn) << "TC" << 1 << 3 << int(Phase::PlayersTurn)
+        << 0;
     QTest::newRow(name + " on pass")
-        << key << int(At::kPlayersTurn) << "NM" << 1 << 2 << int(Phase::Finished) << 1;
+        << key << modifiers << int(At::kPlayersTurn) << "NM" << 1 << 2 << int(Phase::Finished) << 1;
     QTest::newRow(name + " on the next tour")
-        << key << int(At::kFinished) << "NT" << 2 << 0 << int(Phase::Opened) << 1;
+        << key << modifiers << int(At::kFinished) << "NT" << 2 << 0 << int(Phase::Opened) << 1;
   }
 }
 
 void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
   QFETCH(int, key);
+  QFETCH(int, modifiers);
   QFETCH(int, at);
   QFETCH(QString, button);
   QFETCH(int, tours);
@@ -114,7 +136,7 @@ void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
                                                          : w.NT;
   focused->setFocus();
   QVERIFY(focused->hasFocus());
-  Hold(key);
+  Hold(key, Qt::KeyboardModifiers(modifiers));
   // The keyboard moved on to the next button as the action ended; the repeats pressed nothing.
   QCOMPARE(s.State().ToursCount, tours);
   QCOMPARE(s.State().player.count, player_cards);
@@ -122,13 +144,44 @@ void HeldKeysTest::aHeldKeyPressesTheFocusedButtonOnce() {
   QCOMPARE(s.State().PlayerWins + s.State().ComputerWinsCount, decided);
 }
 
-void HeldKeysTest::aKeyHeldAsTheBoxComesUpDoesNotCloseIt() {
+void HeldKeysTest::aKeyThatOpensABoxLeavesItToTheNextPress_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("about");  // the About box from the menu, else the pass and its outcome
+  QTest::addColumn<bool>("held");   // repeats, then let go in the box; else let go at once
+  const std::pair<QByteArray, std::pair<int, int>> keys[] = {
+      {"Return", {Qt::Key_Return, Qt::NoModifier}},
+      {"keypad Enter", {Qt::Key_Enter, Qt::KeypadModifier}}};
+  for (const auto& [name, typed] : keys) {
+    const auto [key, modifiers] = typed;
+    QTest::newRow(name + " on pass, let go as the outcome comes up")
+        << key << modifiers << false << false;
+    QTest::newRow(name + " on pass, held as the outcome comes up")
+        << key << modifiers << false << true;
+    QTest::newRow(name + " on About in the menu, let go as the box comes up")
+        << key << modifiers << true << false;
+    QTest::newRow(name + " on About in the menu, held as the box comes up")
+        << key << modifiers << true << true;
+  }
+}
+
+// The key that opens a box is let go while the box is up: until the box has the keyboard, the
+// release and the repeats go to the main window, which the box blocks, and Qt drops them there.
+// The box stays up through them and closes on the first press that begins while it is up.
+void HeldKeysTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, about);
+  QFETCH(bool, held);
+  const auto mods = Qt::KeyboardModifiers(modifiers);
   ShownWindow s;
   TMainWindow& w = *s.window;
   s.Stack(kDeck);
-  QTest::mouseClick(w.TC, Qt::LeftButton);
-  w.NM->setFocus();
+  QWindow* main = w.windowHandle();
+  QString caption;
   bool stayed_up = false;
+  bool closed_by_one = false;
+  bool seen = false;
   QTimer watch;
   watch.setInterval(5);
   connect(&watch, &QTimer::timeout, [&] {
@@ -137,23 +190,50 @@ void HeldKeysTest::aKeyHeldAsTheBoxComesUpDoesNotCloseIt() {
       return;
     }
     watch.stop();
-    // The Return that passed the move is still down: its repeats reach the box.
-    for (int i = 0; i < kRepeats; ++i) {
-      Send(true, Qt::Key_Return, Qt::NoModifier, true);
+    caption = box->windowTitle();
+    if (held) {
+      for (int i = 0; i < 3; ++i) {
+        SendTo(main, true, key, mods, true);
+      }
+      for (int i = 0; i < kRepeats; ++i) {
+        Send(true, key, mods, true);
+      }
+      Send(false, key, mods, false);
+    } else {
+      SendTo(main, false, key, mods, false);
     }
-    Send(false, Qt::Key_Return, Qt::NoModifier, false);
     stayed_up = box->isVisible();
-    // A fresh press closes it.
-    Send(true, Qt::Key_Return, Qt::NoModifier, false);
-    Send(false, Qt::Key_Return, Qt::NoModifier, false);
+    Send(true, key, mods, false);
+    closed_by_one = !box->isVisible();
+    Send(false, key, mods, false);
+    if (box->isVisible()) {
+      box->done(QMessageBox::Ok);  // so that the test goes on to say what it saw
+    }
+    seen = true;
   });
   watch.start();
-  Send(true, Qt::Key_Return, Qt::NoModifier, false);
+  if (about) {
+    // The keyboard's way to the menu: Alt to the menu bar, across to «Помощь», down into it.
+    w.setFocus();
+    Type(Qt::Key_Alt);
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Right);
+    Type(Qt::Key_Down);
+    QVERIFY(QApplication::activePopupWidget() == w.N2);
+    QCOMPARE(w.N2->activeAction(), w.N3);
+  } else {
+    QTest::mouseClick(w.TC, Qt::LeftButton);
+    w.NM->setFocus();
+  }
+  Send(true, key, mods, false);
+  QTRY_VERIFY_WITH_TIMEOUT(seen, 20000);
+  QCOMPARE(caption, QString::fromUtf8(about ? "О программе" : "Результат"));
   QVERIFY(stayed_up);
-  QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  QCOMPARE(s.State().phase, Phase::Finished);
-  QCOMPARE(s.State().ComputerWinsCount, 1);
+  QVERIFY(closed_by_one);
+  // The opening press acted once, and the press that closed the box did nothing more.
   QCOMPARE(s.State().ToursCount, 1);
+  QCOMPARE(s.State().phase, about ? Phase::Opened : Phase::Finished);
+  QCOMPARE(s.State().ComputerWinsCount, about ? 0 : 1);
 }
 
 void HeldKeysTest::aSingleReturnClosesTheBoxAndDoesNothingMore() {
@@ -174,7 +254,10 @@ void HeldKeysTest::aSingleReturnClosesTheBoxAndDoesNothingMore() {
   });
   watch.start();
   QTest::mouseClick(w.NM, Qt::LeftButton);
-  QTest::qWait(50);  // repeats still queued would have acted by now
+  // Whatever the keys left queued has been delivered once a call queued behind it has run.
+  bool settled = false;
+  QTimer::singleShot(0, [&settled] { settled = true; });
+  QTRY_VERIFY_WITH_TIMEOUT(settled, 20000);
   QCOMPARE(boxes, 1);
   QCOMPARE(s.State().phase, Phase::Finished);
   QCOMPARE(s.State().ToursCount, 1);

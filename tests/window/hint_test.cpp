@@ -31,7 +31,7 @@ const QString kTour = QString::fromUtf8("Лучшая игра в туре: 40% 
 // A real click on an item of the open menu «Опции».
 void ClickOption(TMainWindow& w, QAction* item) {
   w.N7->popup(w.mapToGlobal(QPoint(0, 0)));
-  QVERIFY(QTest::qWaitForWindowExposed(w.N7));
+  QVERIFY(QTest::qWaitForWindowExposed(w.N7, 20000));
   QTest::mouseClick(w.N7, Qt::LeftButton, {}, w.N7->actionGeometry(item).center());
 }
 
@@ -136,7 +136,7 @@ void HintTest::passingNoticeCoversTheHintThenGivesWay() {
   w.InfoBar->ShowNotice(notice, 50);
   QCOMPARE(w.InfoBar->Text(), notice);
   QCOMPARE(w.InfoBar->StandingText(), kTour);
-  QTRY_COMPARE(w.InfoBar->Text(), kTour);
+  QTRY_COMPARE_WITH_TIMEOUT(w.InfoBar->Text(), kTour, 20000);
 }
 
 int main(int argc, char** argv) {

@@ -61,7 +61,7 @@ void LanguageWindowTest::englishWindowMenusBoxesAndRules() {
            QStringLiteral("You: ace of spades, ten of clubs, 21 points. Computer: king of spades, "
                           "queen of hearts, ten of spades, ace of hearts, 28 points."));
   // A message box gives the keyboard back once the window system has handled it.
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, 20000));
   QCOMPARE(int(boxes.seen.size()), 1);
   QCOMPARE(boxes.seen[0].text, QStringLiteral("Congratulations, you have won!"));
   QCOMPARE(boxes.seen[0].caption, QStringLiteral("Result"));
@@ -77,10 +77,10 @@ void LanguageWindowTest::englishWindowMenusBoxesAndRules() {
   QTest::mouseClick(w.TC, Qt::LeftButton);
   QCOMPARE(w.Readers().Last(), QStringLiteral("You: six of spades, 17 points."));
 
-  QVERIFY(QTest::qWaitForWindowActive(&w));
+  QVERIFY(QTest::qWaitForWindowActive(&w, 20000));
   QTest::keyClick(&w, Qt::Key_F1);
   QVERIFY(w.Rules() != nullptr);
-  QVERIFY(QTest::qWaitForWindowExposed(w.Rules()));
+  QVERIFY(QTest::qWaitForWindowExposed(w.Rules(), 20000));
   QCOMPARE(w.Rules()->windowTitle(), QStringLiteral("Rules of the game"));
   const QString rules = w.Rules()->Text()->toPlainText();
   QVERIFY(rules.contains(QStringLiteral("ace: always 11.")));

@@ -134,7 +134,7 @@ void MainWindowTest::optionItemsFlipOnlyTheirOwnMark() {
   QVERIFY(w.SM->Checked());
   // The same through the open menu, with a real click on the item.
   w.N7->popup(w.mapToGlobal(QPoint(0, 0)));
-  QVERIFY(QTest::qWaitForWindowExposed(w.N7));
+  QVERIFY(QTest::qWaitForWindowExposed(w.N7, 20000));
   QTest::mouseClick(w.N7, Qt::LeftButton, {}, w.N7->actionGeometry(w.SM).center());
   QVERIFY(!w.SM->Checked());
   QVERIFY(w.ATC->Checked());
@@ -229,7 +229,7 @@ void MainWindowTest::exceptionInAHandlerIsShownAndTheLoopGoesOn() {
   QPushButton thrower(QStringLiteral("throw"));
   QObject::connect(&thrower, &QPushButton::clicked, [] { throw std::runtime_error("broken"); });
   thrower.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&thrower));
+  QVERIFY(QTest::qWaitForWindowExposed(&thrower, 20000));
   QTest::mouseClick(&thrower, Qt::LeftButton);
   QCOMPARE(int(boxes.seen.size()), 1);
   QCOMPARE(boxes.seen[0].text, QStringLiteral("broken"));
@@ -481,7 +481,7 @@ void MainWindowTest::rulesOpenOnF1AndTheMenuAndCloseOnEscape() {
     }
     zufta::window::RulesWindow* rules = w.Rules();
     QVERIFY(rules != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(rules));
+    QVERIFY(QTest::qWaitForWindowExposed(rules, 20000));
     QCOMPARE(rules->windowTitle(), QString::fromUtf8("Правила игры"));
     QVERIFY(rules->Text()->toPlainText().contains(QString::fromUtf8("туз: всегда 11.")));
     QVERIFY(rules->Text()->toPlainText().contains(QString::fromUtf8("Пара тузов")));

@@ -4,13 +4,26 @@
   readers.py listen FILE   records the events that make Orca speak, one JSON object a line,
                            until it is stopped; writes FILE.ready once it listens
   readers.py tree FILE     writes the game's accessibility tree as JSON
-  readers.py names         prints the names of the windows and their buttons, one a line
+  readers.py names NAME... waits until NAME... are among the names of the windows and their
+                           buttons, then prints those names, one a line; exits with 1 and
+                           prints the names found when they never are
+  readers.py heard EVENTS active
+  readers.py heard EVENTS said TRACE
+  readers.py heard EVENTS focus NAME...
+                           waits until the events recorded so far hold the game's window
+                           activated, as many notifications as the tour that zufta-sim traces
+                           makes, or the keyboard landing on the buttons NAME... last, in turn
   readers.py check EVENTS TREE TRACE
                            checks them against the tour that zufta-sim traces from the seed
+Each command but check waits, up to PATIENCE seconds, for what it looks for to be there: the
+bridge fills the tree in while the window comes up.
 """
 import json
 import signal
 import sys
+import time
+
+PATIENCE = 30
 
 RANKS = ["шестёрка", "семёрка", "восьмёрка", "девятка", "десятка", "валет", "дама", "король", "туз"]
 SUITS = ["пик", "червей", "бубён", "треф"]
@@ -18,6 +31,24 @@ VALUES = [6, 7, 8, 9, 10, 2, 3, 4, 11]
 OUTCOMES = {"PlayerWon": "Поздравляем, вы победили!", "ComputerWon": "Увы, но вы проиграли!",
             "Tie": "Надо же, ничья??"}
 TITLE = 'Карточная игра "Зуфта"'
+
+
+def within(what, probe, last=lambda: None):
+    """probe() until it gives something true, PATIENCE seconds at most; exits when it never does,
+    after printing last()."""
+    end = time.monotonic() + PATIENCE
+    while True:
+        try:
+            found = probe()
+        except Exception:  # the game's objects change under a walk of the tree
+            found = None
+        if found:
+            return found
+        if time.monotonic() > end:
+            print(f"FAIL: no {what} within {PATIENCE} s")
+            last()
+            sys.exit(1)
+        time.sleep(0.1)
 
 
 def describe(obj):
@@ -56,14 +87,17 @@ def tree(path):
         node["children"] = [walk(obj.getChildAtIndex(i)) for i in range(obj.childCount)]
         return node
 
-    desktop = pyatspi.Registry.getDesktop(0)
-    windows = [app.getChildAtIndex(i) for app in desktop if app is not None
-               for i in range(app.childCount)]
-    game = [walk(w) for w in windows if w is not None and w.name == TITLE]
-    json.dump(game, open(path, "w", encoding="utf-8"), ensure_ascii=False, indent=1)
+    def game():
+        desktop = pyatspi.Registry.getDesktop(0)
+        windows = [app.getChildAtIndex(i) for app in desktop if app is not None
+                   for i in range(app.childCount)]
+        return [walk(w) for w in windows if w is not None and w.name == TITLE]
+
+    json.dump(within("window of the game in the tree", game), open(path, "w", encoding="utf-8"),
+              ensure_ascii=False, indent=1)
 
 
-def names():
+def names(wanted):
     import pyatspi
 
     def buttons(obj):
@@ -72,12 +106,25 @@ def names():
             found += buttons(obj.getChildAtIndex(i))
         return found
 
-    for app in pyatspi.Registry.getDesktop(0):
-        for i in range(app.childCount if app is not None else 0):
-            window = app.getChildAtIndex(i)
-            print(window.name)
-            for name in buttons(window):
-                print(name)
+    def windows():
+        found = []
+        for app in pyatspi.Registry.getDesktop(0):
+            for i in range(app.childCount if app is not None else 0):
+                window = app.getChildAtIndex(i)
+                found += [window.name] + buttons(window)
+        return found
+
+    def found_all():
+        found = windows()
+        return found if all(name in found for name in wanted) else None
+
+    def print_found():
+        try:
+            print("\n".join(windows()))
+        except Exception as error:
+            print(f"(no tree: {error})")
+
+    print("\n".join(within(" and ".join(wanted), found_all, print_found)))
 
 
 def points(n):
@@ -104,8 +151,46 @@ def expected_speech(trace):
     return said
 
 
+def read_events(path):
+    # The listener may be half way through a line.
+    with open(path, encoding="utf-8") as lines:
+        return [json.loads(line) for line in lines if line.endswith("\n")]
+
+
+def spoken_in(events):
+    return [e["name"] for e in events if e["role"] == "notification"
+            and e["type"] == "object:state-changed:showing" and e["detail1"] == 1]
+
+
+def focused_in(events):
+    landed = [e["name"] for e in events
+              if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
+    # Qt may report the focus leaving a button and coming back to it; what a player follows is
+    # the order of the distinct buttons that take the keyboard.
+    return [name for i, name in enumerate(landed) if i == 0 or name != landed[i - 1]]
+
+
+def heard(events_path, what, *arguments):
+    if what == "active":
+        within("activation of the game's window", lambda: [
+            e for e in read_events(events_path)
+            if e["type"] == "window:activate" and e["name"] == TITLE])
+    elif what == "said":
+        trace = [json.loads(line) for line in open(arguments[0], encoding="utf-8")]
+        expected = expected_speech(trace)
+        # As many notifications as the tour makes; check says whether they are the right ones.
+        within(f"{len(expected)} notifications of the tour",
+               lambda: len(spoken_in(read_events(events_path))) >= len(expected))
+    elif what == "focus":
+        wanted = list(arguments)
+        within(f"keyboard on {' then '.join(wanted)}",
+               lambda: focused_in(read_events(events_path))[-len(wanted):] == wanted)
+    else:
+        sys.exit(f"readers.py: nothing to hear as '{what}'")
+
+
 def check(events_path, tree_path, trace_path):
-    events = [json.loads(line) for line in open(events_path, encoding="utf-8")]
+    events = read_events(events_path)
     trace = [json.loads(line) for line in open(trace_path, encoding="utf-8")]
     game = json.load(open(tree_path, encoding="utf-8"))
     failures = []
@@ -118,16 +203,11 @@ def check(events_path, tree_path, trace_path):
     expect(activated and all(e["role"] == "frame" for e in activated),
            f"the window activates as a frame: {activated}")
 
-    spoken = [e["name"] for e in events if e["role"] == "notification"
-              and e["type"] == "object:state-changed:showing" and e["detail1"] == 1]
+    spoken = spoken_in(events)
     expected = expected_speech(trace)
     expect(spoken == expected, f"notifications {spoken}, expected {expected}")
 
-    landed = [e["name"] for e in events
-              if e["type"] == "object:state-changed:focused" and e["detail1"] == 1]
-    # Qt may report the focus leaving a button and coming back to it; what a player follows is
-    # the order of the distinct buttons that take the keyboard.
-    focused = [name for i, name in enumerate(landed) if i == 0 or name != landed[i - 1]]
+    focused = focused_in(events)
     expect(focused[-2:] == ["Следующий тур", "Взять карту"],
            f"the keyboard goes to the next tour after the pass, then to taking: {focused}")
 
@@ -167,6 +247,8 @@ if __name__ == "__main__":
     elif command == "tree":
         tree(sys.argv[2])
     elif command == "names":
-        names()
+        names(sys.argv[2:])
+    elif command == "heard":
+        heard(*sys.argv[2:])
     else:
         sys.exit(check(*sys.argv[2:5]))

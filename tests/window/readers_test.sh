@@ -3,7 +3,8 @@
 # A tour of the real game as a screen reader follows it: under Xvfb, in a private D-Bus session
 # with the AT-SPI registry, records the events that make Orca speak and the accessibility tree,
 # and checks them (readers.py); then that the language follows the environment. Skipped, with the
-# reason, where the AT-SPI packages are missing.
+# reason, where the AT-SPI packages are missing. Each step waits, up to 30 seconds, for what it
+# looks for: the window with the keyboard, the events the last key makes heard, the game ended.
 # Usage: readers_test.sh ZUFTA_AT_ROOT ZUFTA_SIM
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,36 +46,57 @@ printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Tarvik Software\\Zufta\\Stati
   '"ToursPlayed"=dword:00000005' '"Show Messages"=dword:00000000' \
   >"$folder/Statistic.reg"
 
+# Runs COMMAND until it succeeds, for 30 seconds at most.
+within() {
+  local end=$((SECONDS + 30))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+# The game's window (of process PID) is shown and has the keyboard: a key typed now reaches it.
+has_keyboard() {  # PID
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) &&
+    xdotool search --all --onlyvisible --pid "$1" --classname zufta-at-root 2>/dev/null |
+    grep -qx "$focus"
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+readers() { "$python" "$here/readers.py" "$@"; }
+
 "$python" "$here/readers.py" listen "$work/events.jsonl" 2>"$work/listen.err" &
 listener=$!
 pids+=($listener)
-for _ in $(seq 100); do [ -f "$work/events.jsonl.ready" ] && break; sleep 0.1; done
-[ -f "$work/events.jsonl.ready" ] || { echo "FAIL: no AT-SPI listener"; cat "$work/listen.err"; exit 1; }
+within test -f "$work/events.jsonl.ready" ||
+  { echo "FAIL: no AT-SPI listener"; cat "$work/listen.err"; exit 1; }
 
 # The game in Russian, whatever the suite's locale.
 env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ru_RU.UTF-8 "$game" "$work/root" "$seed" 2>/dev/null &
 pid=$!
 pids+=($pid)
-timeout 20 xdotool search --sync --onlyvisible --classname zufta-at-root >/dev/null
-sleep 1
-key() { xdotool key "$1"; sleep "${2:-1}"; }
-key ctrl+t
-"$python" "$here/readers.py" tree "$work/tree.json"
-key ctrl+c 2
-key ctrl+n
-key ctrl+q
+within has_keyboard "$pid" || { echo "FAIL: the window never had the keyboard"; exit 1; }
+readers heard "$work/events.jsonl" active
+"$sim" trace --seed "$seed" take >"$work/take.jsonl"
+"$sim" trace --seed "$seed" take pass >"$work/trace.jsonl"
+xdotool key ctrl+t
+readers heard "$work/events.jsonl" said "$work/take.jsonl"
+readers tree "$work/tree.json"
+xdotool key ctrl+c
+readers heard "$work/events.jsonl" said "$work/trace.jsonl"
+xdotool key ctrl+n
+# The keyboard moved to the next tour after the pass, and to taking in the new tour.
+readers heard "$work/events.jsonl" focus "Следующий тур" "Взять карту"
+xdotool key ctrl+q
+within ended "$pid" || { echo "FAIL: Ctrl+Q did not end the game"; exit 1; }
 status=0
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || { echo "FAIL: Ctrl+Q left with exit code $status"; exit 1; }
 # The fifth tour went on from the store, the pass lost it, Ctrl+N started the sixth.
 grep -q '"ToursPlayed"=dword:00000006' "$folder/Statistic.reg" ||
   { echo "FAIL: Ctrl+Q did not save the statistics"; cat "$folder/Statistic.reg"; exit 1; }
-sleep 0.5
 kill "$listener"
 wait "$listener" || true
-"$sim" trace --seed "$seed" take pass >"$work/trace.jsonl"
-"$python" "$here/readers.py" check "$work/events.jsonl" "$work/tree.json" "$work/trace.jsonl"
+readers check "$work/events.jsonl" "$work/tree.json" "$work/trace.jsonl"
 
 # The language follows the environment: English only where it asks for English.
 language() {  # EXPECTED_TITLE EXPECTED_BUTTON ENV...
@@ -83,13 +105,11 @@ language() {  # EXPECTED_TITLE EXPECTED_BUTTON ENV...
   env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" "$game" "$work/root" "$seed" 2>/dev/null &
   local p=$!
   pids+=($p)
-  timeout 20 xdotool search --sync --onlyvisible --classname zufta-at-root >/dev/null
-  sleep 1
-  "$python" "$here/readers.py" names >"$work/names.txt"
+  within has_keyboard "$p" || { echo "FAIL: under $* the window never had the keyboard"; exit 1; }
+  readers names "$title" "$button" >"$work/names.txt" ||
+    { echo "FAIL: under $* the window is not '$title' with '$button':"; cat "$work/names.txt"; exit 1; }
   xdotool key ctrl+q
   wait "$p" || true
-  grep -qxF "$title" "$work/names.txt" && grep -qxF "$button" "$work/names.txt" ||
-    { echo "FAIL: under $* the window is not '$title' with '$button':"; cat "$work/names.txt"; exit 1; }
 }
 language 'Card game "Zufta"' 'Take a card' LANG=en_US.UTF-8
 language 'Card game "Zufta"' 'Take a card' LANG=de_DE.UTF-8 LANGUAGE=de:en

@@ -56,7 +56,7 @@ void ScreenChangeTest::cardsAreDrawnAgainAtTheNewRatio() {
   const qint64 ten_at_one = w.Cards.Picture(4).cacheKey();
 
   w.windowHandle()->setScreen(dense);
-  QTRY_COMPARE(w.Client()->Canvas().devicePixelRatio(), 2.0);
+  QTRY_COMPARE_WITH_TIMEOUT(w.Client()->Canvas().devicePixelRatio(), 2.0, 20000);
   QCOMPARE(w.Cards.DevicePixelRatio(), 2.0);
   QCOMPARE(w.Cards.Picture(4).size(), QSize(142, 192));
   QVERIFY(ShowsPictureAt(w, 10, 30, 4));
@@ -64,7 +64,7 @@ void ScreenChangeTest::cardsAreDrawnAgainAtTheNewRatio() {
   QCOMPARE(w.Cards.Width(), 71);  // the layout keeps its logical numbers
 
   w.windowHandle()->setScreen(single);
-  QTRY_COMPARE(w.Client()->Canvas().devicePixelRatio(), 1.0);
+  QTRY_COMPARE_WITH_TIMEOUT(w.Client()->Canvas().devicePixelRatio(), 1.0, 20000);
   QCOMPARE(w.Cards.Picture(4).cacheKey(), ten_at_one);  // kept, not drawn again
   QVERIFY(ShowsPictureAt(w, 10, 30, 4));
 }

@@ -145,7 +145,7 @@ void TablePaintingTest::eachCardIsOnScreenBeforeTheNextPause() {
   QVERIFY(pile_kept);
   QVERIFY(ShowsCard(OnScreen(w), w, 83, 200, 12));
   // The label updates bring the paint event that draws the pile at its new height.
-  QTRY_VERIFY(ShowsPile(OnScreen(w), w, 340, 22, 4));
+  QTRY_VERIFY_WITH_TIMEOUT(ShowsPile(OnScreen(w), w, 340, 22, 4), 20000);
 }
 
 void TablePaintingTest::fifthCardOverlapsThePileUntilTheWindowWidens() {
@@ -222,7 +222,7 @@ void TablePaintingTest::smallPaintEventRedrawsTheWholeTable() {
   w.Client()->SetDrawObserver([&](int index, int, int) { backs += index == kBack ? 1 : 0; });
   w.Client()->ResetMaxPaintDepth();
   w.YS->SetCaption(QStringLiteral("10"));  // a label change invalidates only its own area
-  QTRY_VERIFY(backs >= 6);
+  QTRY_VERIFY_WITH_TIMEOUT(backs >= 6, 20000);
   QCOMPARE(w.Client()->MaxPaintDepth(), 2);
   w.Client()->SetDrawObserver({});
 }

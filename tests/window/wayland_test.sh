@@ -56,13 +56,15 @@ weston --backend=x11-backend.so --use-pixman --width=640 --height=600 --socket="
   --no-config --idle-time=0 --debug --log="$work/weston.log" &
 weston_pid=$!
 
-# Polls COMMAND for up to 10 seconds.
+# Polls COMMAND for up to 30 seconds: every step waits for what it looks for, and a loaded
+# machine running the sanitizer build is slow. COMMAND looks afresh each time: a function, not
+# "test" over a value expanded once.
 until_true() {
-  for _ in $(seq 100); do
-    "$@" && return 0
+  local end=$((SECONDS + 30))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 until_true test -S "$work/$WAYLAND_DISPLAY" || fail "weston did not start"
 until_true xwininfo -root -children >/dev/null 2>&1
@@ -86,6 +88,7 @@ view() {
     found && /position:/ && !seen { gsub(/[(),]|->/, " "); print $2, $3, $4, $5, order, app; seen = 1 }'
 }
 size() { view "$1" | awk '{print $3 - $1 "x" $4 - $2}'; }
+sized_as() { [ "$(size "$1")" = "$2" ]; }
 shown() { [ -n "$(view "$1")" ]; }
 gone() { ! shown "$1"; }
 alive() { kill -0 "$pid" 2>/dev/null || fail "the game has ended"; }
@@ -97,10 +100,11 @@ no_protocol_error() {
 key() {
   step="$1 ($2)"
   xdotool key "$1"
-  sleep 0.3
 }
 # Configure events of the top-level window $1 with a size: the compositor asking for one.
 sized() { grep -c "xdg_toplevel@$1\.configure([1-9]" "$work/protocol.log" || true; }
+# More such configures of the top-level window $1 than the $2 there were.
+asked_since() { [ "$(sized "$1")" -gt "$2" ]; }
 # True once the top-level window $1 has had a configure of 0 x 0 (the size is the window's own:
 # the normal state) after its last configure with a size.
 back_to_normal() {
@@ -114,25 +118,36 @@ compositor_asks() {  # KEY STATE TITLE ID SIZE
   local before
   before=$(sized "$4")
   key "$1" "$2 of $3"
-  until_true test "$(sized "$4")" -gt "$before" || fail "weston never asked $3 for $2"
+  until_true asked_since "$4" "$before" || fail "weston never asked $3 for $2"
   until_true back_to_normal "$4" || fail "$3 did not come back from $2"
-  sleep 0.3
+  until_true answered "$4" || fail "$3 never answered weston after $2"
   alive
   no_protocol_error
-  [ "$(size "$3")" = "$5" ] || fail "$3 is $(size "$3") after $2, not $5"
+  until_true sized_as "$3" "$5" || fail "$3 is $(size "$3") after $2, not $5"
 }
 # The number of the top-level window titled $1 in the game's requests.
 toplevel_of() {
   grep -o "xdg_toplevel@[0-9]*\.set_title(\"$1\")" "$work/protocol.log" | tail -1 | grep -o '@[0-9]*' | tr -d @
 }
+# The xdg_surface of the top-level window $1.
+xdg_of() {
+  grep -o "xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@$1)" "$work/protocol.log" |
+    tail -1 | grep -o '^xdg_surface@[0-9]*'
+}
+# The game has taken in the compositor's last configure of the top-level window $1: it has
+# acknowledged it, and what it shows from then on is its answer.
+answered() {
+  local xdg serial
+  xdg=$(xdg_of "$1")
+  serial=$(grep -o "$xdg\.configure([0-9]*)" "$work/protocol.log" | tail -1 |
+    sed 's/.*(\([0-9]*\))/\1/')
+  [ -n "$serial" ] && grep -q "$xdg\.ack_configure($serial)" "$work/protocol.log"
+}
 # The wl_surface of the top-level window $1, and whether it has the keyboard now: weston moves
 # the keyboard to the window below only once a closed one has faded out.
 surface_of() {
-  local xdg
-  xdg=$(grep -o "xdg_surface@[0-9]*\.get_toplevel(new id xdg_toplevel@$1)" "$work/protocol.log" |
-    tail -1 | grep -o '^xdg_surface@[0-9]*')
-  grep -o "get_xdg_surface(new id $xdg, wl_surface@[0-9]*)" "$work/protocol.log" | tail -1 |
-    grep -o 'wl_surface@[0-9]*'
+  grep -o "get_xdg_surface(new id $(xdg_of "$1"), wl_surface@[0-9]*)" "$work/protocol.log" |
+    tail -1 | grep -o 'wl_surface@[0-9]*'
 }
 has_keyboard() {
   grep -E "wl_keyboard@[0-9]+\.(enter|leave)\(" "$work/protocol.log" | tail -1 | grep -q "enter([0-9]*, $1,"
@@ -160,7 +175,7 @@ key ctrl+t "take"
 key ctrl+t "take"
 key ctrl+t "take"
 key ctrl+t "take: the fifth card"
-until_true test "$(size "$main")" = "$wide" || fail "the window is $(size "$main"), not one card wider: $wide"
+until_true sized_as "$main" "$wide" || fail "the window is $(size "$main"), not one card wider: $wide"
 
 compositor_asks super+shift+m maximised "$main" "$toplevel" "$wide"
 compositor_asks super+shift+f "full screen" "$main" "$toplevel" "$wide"
@@ -174,11 +189,12 @@ read -r left top right bottom _ <<<"$(view "$main")"
 xdotool mousemove $((right - 40)) $((bottom - 40)) keydown super mousedown 3 \
   mousemove $((right + 20)) $((bottom + 10)) mousemove $((right + 60)) $((bottom + 40)) \
   mouseup 3 keyup super mousemove 5 595
-until_true test "$(sized "$toplevel")" -gt "$before" || fail "weston never asked for a size"
-sleep 0.5
+until_true asked_since "$toplevel" "$before" || fail "weston never asked for a size"
+until_true answered "$toplevel" || fail "the window never answered the resize drag"
 alive
 no_protocol_error
-[ "$(size "$main")" = "$wide" ] || fail "the window is $(size "$main") after a resize drag, not $wide"
+until_true sized_as "$main" "$wide" ||
+  fail "the window is $(size "$main") after a resize drag, not $wide"
 
 key ctrl+c "pass"
 until_true shown "$box" || fail "no outcome box"
@@ -198,7 +214,8 @@ until_true gone "$box" || fail "the outcome box stays"
 until_true has_keyboard "$main_surface" || fail "the keyboard did not come back to the window"
 
 key ctrl+n "next tour"
-until_true test "$(size "$main")" = "$normal" || fail "the new tour left the window at $(size "$main"), not $normal"
+until_true sized_as "$main" "$normal" ||
+  fail "the new tour left the window at $(size "$main"), not $normal"
 key ctrl+x "leave"
 until_true bash -c "! kill -0 $pid 2>/dev/null" || fail "the game did not close on Ctrl+X"
 status=0

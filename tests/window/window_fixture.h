@@ -83,7 +83,7 @@ struct Shown {
     window = std::make_unique<Window>(platform, store);
     window->show();
     window->activateWindow();
-    if (!QTest::qWaitForWindowExposed(window.get())) {
+    if (!QTest::qWaitForWindowExposed(window.get(), 20000)) {
       qFatal("the window was never exposed");
     }
     QApplication::processEvents();
