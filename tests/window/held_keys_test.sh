@@ -54,6 +54,6 @@ to_about
 hold_over_box Return 2 "«О программе»; the About box comes up while the key is down" "$about"
 key ctrl+x "leave"
 closed
-stored 3 take pass next take pass
+stored take pass next take pass
 echo "PASS: Return, Space and the keypad's Enter held two seconds each, one action each;" \
   "the outcome and About boxes stayed up through a held key and closed on one press"

@@ -44,7 +44,7 @@ closes "$about"
 key ctrl+x "leave"
 closed
 # Three decided tours, and the number of the tour the next start deals.
-stored 4 take pass next take pass next take pass
+stored take pass next take pass next take pass
 expect "Auto Move Change" 1
 expect "Auto Tour Change" 0
 expect "Show Messages" 1

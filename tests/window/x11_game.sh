@@ -66,18 +66,15 @@ closed() {
   [ "$status" -eq 0 ] || fail "exit code $status"
 }
 
-# The store against the rules as zufta-sim plays ACTIONS from the same seed: TOURS played, and
-# the wins and losses of the tours decided.
-stored() {  # TOURS ACTION...
-  local tours=$1 trace wins losses
-  shift
-  trace=$("$sim" trace --seed "$seed" "$@")
-  wins=$(grep -c '"outcome":"PlayerWon"' <<<"$trace" || true)
-  losses=$(grep -c '"outcome":"ComputerWon"' <<<"$trace" || true)
+# The store against the rules as zufta-sim plays ACTIONS from the same seed: the engine says what
+# the decided tours leave in it (the tours count with the tour on the table, the wins).
+stored() {  # ACTION...
+  local counts
+  counts=$("$sim" trace --seed "$seed" "$@" --stored | tail -1)
   file="$root/Software/Tarvik Software/Zufta/Statistic.reg"
-  expect ToursPlayed "$tours"
-  expect YourWins "$wins"
-  expect ComputerWins "$losses"
+  expect ToursPlayed "$(sed 's/.*"ToursPlayed":\([0-9]*\).*/\1/' <<<"$counts")"
+  expect YourWins "$(sed 's/.*"YourWins":\([0-9]*\).*/\1/' <<<"$counts")"
+  expect ComputerWins "$(sed 's/.*"ComputerWins":\([0-9]*\).*/\1/' <<<"$counts")"
 }
 expect() {
   grep -qx "\"$1\"=dword:$(printf '%08x' "$2")" "$file" ||
