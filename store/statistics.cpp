@@ -30,6 +30,7 @@ void WriteOptions(Values& values, const StoredOptions& options) {
   values.SetDword(kAutoTourChange, options.atc ? 1 : 0);
   values.SetDword(kShowMessages, options.sm ? 1 : 0);
   values.SetDword(kShowHints, options.sh ? 1 : 0);
+  values.SetDword(kTraining, options.tr ? 1 : 0);
 }
 
 // The intent of a fold, one binary value: the journal's name (16 characters), the totals before
@@ -167,6 +168,7 @@ void ReadOptions(const Values& values, StoredOptions& options) {
   read(kAutoTourChange, options.atc);
   read(kShowMessages, options.sm);
   read(kShowHints, options.sh);
+  read(kTraining, options.tr);
 }
 
 Loaded Load(Store& machine, Store* own, Journal& journal, std::int64_t now) {

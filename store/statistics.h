@@ -27,6 +27,8 @@ inline constexpr std::string_view kAutoTourChange = "Auto Tour Change";
 inline constexpr std::string_view kShowMessages = "Show Messages";
 // Added after the first six: a key written before it lacks the value and reads as off.
 inline constexpr std::string_view kShowHints = "Show Hints";
+// Added with the trainer: a key written before it lacks the value and reads as off.
+inline constexpr std::string_view kTraining = "Training";
 
 // In a player's own key written by an older version: what the machine-wide key had not taken.
 inline constexpr std::string_view kPendingToursPlayed = "Pending ToursPlayed";
@@ -38,12 +40,13 @@ inline constexpr std::string_view kFoldIntent = "Fold";
 // How far the machine-wide key has taken a journal, in bytes: "Journal 5f0c2a9e81b4d7f3".
 [[nodiscard]] std::string MarkName(std::string_view journal_id);
 
-// The check marks of the menu items AMC, ATC, SM and SH, at their defaults.
+// The check marks of the menu items AMC, ATC, SM, SH and TR, at their defaults.
 struct StoredOptions {
   bool amc = true;
   bool atc = false;
   bool sm = true;
   bool sh = false;
+  bool tr = false;
 
   friend bool operator==(const StoredOptions&, const StoredOptions&) = default;
 };

@@ -39,6 +39,10 @@ bool InstallLanguage(Language language) {
     QCoreApplication::removeTranslator(translator.get());
   }
   installed.clear();
+  // Numbers as the language writes them: "41,2" in Russian, "41.2" in English.
+  QLocale::setDefault(language == Language::English
+                          ? QLocale(QLocale::English, QLocale::UnitedStates)
+                          : QLocale(QLocale::Russian, QLocale::Russia));
   std::vector<QString> files = {QStringLiteral(":/i18n/zufta_ru.qm")};
   if (language == Language::English) {
     files.push_back(QStringLiteral(":/i18n/zufta_en.qm"));

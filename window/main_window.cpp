@@ -223,7 +223,8 @@ void TMainWindow::CreateMenus() {
   ATC = item(tr("Автоматический перевод тура"), kIconTypewriter, N7);
   SM = item(tr("Показывать сообщения"), kIconBulb, N7);
   SH = new MenuItem(tr("Подсказка"), N7);
-  for (MenuItem* option : {AMC, ATC, SM, SH}) {
+  TR = new MenuItem(tr("Тренировка"), N7);
+  for (MenuItem* option : {AMC, ATC, SM, SH, TR}) {
     option->setCheckable(true);
     N7->addAction(option);
   }
@@ -231,6 +232,7 @@ void TMainWindow::CreateMenus() {
   ATC->SetChecked(false);
   SM->SetChecked(true);
   SH->SetChecked(false);
+  TR->SetChecked(false);
 
   N2 = MM->addMenu(tr("Помощь"));
   N3 = item(tr("О программе"), kIconAbout, N2);
@@ -248,7 +250,7 @@ void TMainWindow::CreateMenus() {
   connect(NMM, &MenuItem::Click, this, [this](MenuItem* sender) { NMClick(sender); });
   connect(NTM, &MenuItem::Click, this, [this](MenuItem* sender) { NTClick(sender); });
   connect(EX, &MenuItem::Click, this, [this](MenuItem* sender) { EXClick(sender); });
-  for (MenuItem* option : {AMC, ATC, SM, SH}) {
+  for (MenuItem* option : {AMC, ATC, SM, SH, TR}) {
     connect(option, &MenuItem::Click, this, [this](MenuItem* sender) { AMCClick(sender); });
   }
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
@@ -279,9 +281,24 @@ void TMainWindow::RecordDecision(Move move) {
     return;  // one move open, or none: nothing was decided
   }
   const MoveOdds odds = hint_.Moves(state.player);
-  tour_.decisions[static_cast<std::size_t>(tour_.decision_count++)] = {
-      move, Score(state.player), odds.advice.value_or(Move::Pass), odds.take.value_or(Odds{}),
-      odds.pass.value_or(Odds{})};
+  const Decision decision{move, Score(state.player), odds.advice.value_or(Move::Pass),
+                          odds.take.value_or(Odds{}), odds.pass.value_or(Odds{})};
+  tour_.decisions[static_cast<std::size_t>(tour_.decision_count++)] = decision;
+  if (TR->Checked()) {
+    // Said at once, before the move plays out, and heard as the cards are.
+    const QString verdict = TrainerVerdict(decision);
+    InfoBar->ShowNotice(verdict);
+    readers_->Say(verdict);
+  }
+}
+
+bool TMainWindow::Replay(const TourRecord& tour) {
+  if (closing_ || !game_.StartPractice(tour.seed, tour.draws)) {
+    return false;
+  }
+  tour_ = {};
+  UpdateHint();
+  return true;
 }
 
 void TMainWindow::NTClick(QObject*) {
@@ -363,6 +380,7 @@ void TMainWindow::LoadStatistics() {
   ATC->SetChecked(loaded->options.atc);
   SM->SetChecked(loaded->options.sm);
   SH->SetChecked(loaded->options.sh);
+  TR->SetChecked(loaded->options.tr);
   UpdateLabels(game_.State());
 }
 
@@ -375,7 +393,7 @@ void TMainWindow::SaveStatistics() {
 }
 
 store::StoredOptions TMainWindow::Options() const {
-  return {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked()};
+  return {AMC->Checked(), ATC->Checked(), SM->Checked(), SH->Checked(), TR->Checked()};
 }
 
 void TMainWindow::EnableAction(UserAction action, bool on) {
@@ -430,7 +448,13 @@ void TMainWindow::UpdateLabels(const GameState& state) {
 }
 
 void TMainWindow::UpdateHint() {
-  const QString hint = SH->Checked() ? hint_.For(game_.State()) : QString();
+  QString hint = SH->Checked() ? hint_.For(game_.State()) : QString();
+  if (game_.State().practice) {
+    const QString mark = tr("Повтор раздачи %1, не в счёт")
+                             .arg(QString::fromStdString(store::DealText(
+                                 game_.State().seed, Draws(game_.State().dealt_from))));
+    hint = hint.isEmpty() ? mark : mark + QStringLiteral(" · ") + hint;
+  }
   if (InfoBar->StandingText() != hint) {
     InfoBar->SetText(hint);
   }
@@ -445,6 +469,9 @@ void TMainWindow::TourDecided(Outcome outcome) {
   }
   const GameState& state = game_.State();
   TourRecord tour = std::exchange(tour_, {});
+  if (state.practice) {
+    return;  // counted nowhere
+  }
   tour.time = platform_.Time();
   tour.seed = state.seed;
   tour.draws = Draws(state.dealt_from);

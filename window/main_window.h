@@ -94,6 +94,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   MenuItem* ATC;
   MenuItem* SM;
   MenuItem* SH;
+  // Added: the trainer, which says after each decision whether it was the better move.
+  MenuItem* TR;
   QMenu* N2;
   MenuItem* N3;
   pictures::PictureSet IL;
@@ -134,6 +136,9 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // The notifications through which screen readers hear each card dealt and each outcome that
   // no message box showed.
   [[nodiscard]] const toolkit::Announcer& Readers() const { return readers_->Announcer(); }
+  // Deals an earlier tour of the journal again as a practice tour, counted nowhere; false when a
+  // tour is under way.
+  bool Replay(const TourRecord& tour);
   // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
   [[nodiscard]] RulesWindow* Rules() const { return rules_; }
   [[nodiscard]] const StatisticsKeeper& Keeper() const { return *keeper_; }

@@ -2,6 +2,7 @@
 #include "odds_hint.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <cmath>
 
 namespace zufta::window {
@@ -41,6 +42,23 @@ QString MoveHint(const MoveOdds& odds) {
 
 QString TourHint(const Odds& best) {
   return QCoreApplication::translate("TMainWindow", "Лучшая игра в туре: %1").arg(Chances(best));
+}
+
+QString TrainerVerdict(const Decision& d) {
+  const auto percent = [](double p) {
+    return QLocale().toString(p * 100.0, 'f', 1) + QLatin1Char('%');
+  };
+  const Move other = d.move == Move::Take ? Move::Pass : Move::Take;
+  if (d.move == d.better) {
+    return QCoreApplication::translate("TMainWindow", "Верно: %1 — %2 против %3")
+        .arg(d.move == Move::Take ? QCoreApplication::translate("TMainWindow", "взять")
+                                  : QCoreApplication::translate("TMainWindow", "остановиться"),
+             percent(d.Of(d.move).win), percent(d.Of(other).win));
+  }
+  return (d.better == Move::Take
+              ? QCoreApplication::translate("TMainWindow", "Лучше было взять: %1 против %2")
+              : QCoreApplication::translate("TMainWindow", "Лучше было остановиться: %1 против %2"))
+      .arg(percent(d.Of(d.better).win), percent(d.Of(d.move).win));
 }
 
 QString OddsHint::For(const GameState& state) {

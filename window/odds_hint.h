@@ -6,6 +6,7 @@
 
 #include "game.h"
 #include "odds.h"
+#include "tour_record.h"
 
 // The hint of the status bar: the chances of the moves open to the player, in whole percent.
 namespace zufta::window {
@@ -16,6 +17,11 @@ namespace zufta::window {
 
 // Before the first take: "Лучшая игра в туре: 40% побед, 52% поражений".
 [[nodiscard]] QString TourHint(const Odds& best);
+
+// The trainer's word on a decision, better by the larger edge as the hint says, with the chances
+// to win of the move made and of the other, to a tenth: "Верно: взять — 41,2% против 37,9%",
+// "Лучше было остановиться: 41,2% против 37,9%" (the better move's first).
+[[nodiscard]] QString TrainerVerdict(const Decision& decision);
 
 // The hint for where a tour stands: the moves' odds in the player's turn, the best play's before
 // the first take, nothing otherwise. The calculator is made at the first hint and kept: what it

@@ -24,6 +24,8 @@ class TableReaders {
   void Describe(const GameState& state);
   void Dealt(const GameState& state, Side side, Card card);
   void Decided(Outcome outcome);
+  // A passing text, heard wherever the keyboard is.
+  void Say(const QString& text) { announcer_.Announce(text); }
 
   [[nodiscard]] const toolkit::Announcer& Announcer() const { return announcer_; }
 

@@ -22,6 +22,9 @@ class HintTest : public QObject {
   void computersTurnShowsNoHint();
   void checkMarkChangesTheHintAtOnceAndScreenReadersHearIt();
   void passingNoticeCoversTheHintThenGivesWay();
+  void trainerSaysEachDecision_data();
+  void trainerSaysEachDecision();
+  void aReplayedDealIsPracticeCountedNowhere();
 };
 
 namespace {
@@ -137,6 +140,98 @@ void HintTest::passingNoticeCoversTheHintThenGivesWay() {
   QCOMPARE(w.InfoBar->Text(), notice);
   QCOMPARE(w.InfoBar->StandingText(), kTour);
   QTRY_COMPARE_WITH_TIMEOUT(w.InfoBar->Text(), kTour, 20000);
+}
+
+// Each row: the deck, the clicks (the last one the decision), and what the trainer says. The
+// chances to win, to a tenth, are the exact odds of the hand (zufta-sim odds --hand).
+void HintTest::trainerSaysEachDecision_data() {
+  QTest::addColumn<QList<int>>("deck");
+  QTest::addColumn<QString>("clicks");
+  QTest::addColumn<QString>("verdict");
+  QTest::addColumn<bool>("english");
+  const QList<int> sixteen = {4, 0, 13, 12, 3};  // 10S 6S; then 10H 9D for the computer
+  QTest::newRow("a take at 16, where the pass is better")
+      << sixteen << "tt" << QString::fromUtf8("Лучше было остановиться: 31,1% против 19,2%")
+      << false;
+  QTest::newRow("a pass at 16, the better move")
+      << sixteen << "tp" << QString::fromUtf8("Верно: остановиться — 31,1% против 19,2%") << false;
+  QTest::newRow("a take at 5, the better move")
+      << QList<int>{5, 15, 0} << "tt" << QString::fromUtf8("Верно: взять — 34,9% против 0,0%")
+      << false;
+  QTest::newRow("a pass at 5, where the take is better")
+      << QList<int>{5, 15, 13, 12} << "tp"
+      << QString::fromUtf8("Лучше было взять: 34,9% против 0,0%") << false;
+  QTest::newRow("in English, with its decimal point")
+      << sixteen << "tt" << QStringLiteral("Better to stand: 31.1% against 19.2%") << true;
+  QTest::newRow("no word on the first take, where no pass is open")
+      << sixteen << "t" << QString() << false;
+}
+
+void HintTest::trainerSaysEachDecision() {
+  QFETCH(QList<int>, deck);
+  QFETCH(QString, clicks);
+  QFETCH(QString, verdict);
+  QFETCH(bool, english);
+  BoxDismisser boxes;
+  if (english) {
+    QVERIFY(zufta::window::InstallLanguage(zufta::window::Language::English));
+  }
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QVERIFY(!w.TR->Checked());  // off by default
+  ClickOption(w, w.TR);
+  QVERIFY(w.TR->Checked());
+  s.Stack(std::vector<Card>(deck.begin(), deck.end()));
+  for (const QChar click : clicks) {
+    QTest::mouseClick(click == 't' ? w.TC : w.NM, Qt::LeftButton);
+  }
+  if (english) {
+    QVERIFY(zufta::window::InstallLanguage(zufta::window::Language::Russian));
+  }
+  QCOMPARE(w.InfoBar->currentMessage(), verdict);
+  // Heard as the cards are, before the cards the move deals.
+  QStringList heard;
+  for (const QWidget* notice : w.Readers().Notices()) {
+    heard << notice->accessibleName();
+  }
+  if (!verdict.isEmpty()) {
+    QVERIFY(heard.contains(verdict));
+  }
+  for (const QString& said : heard) {
+    QVERIFY2(said == verdict || !said.contains(QLatin1Char('%')), qPrintable(said));
+  }
+}
+
+// A tour of the journal dealt again: the same cards, marked as practice in the status bar, and
+// no number changes; then the run goes on with the tour it had dealt.
+void HintTest::aReplayedDealIsPracticeCountedNowhere() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  w.SM->SetChecked(false);
+  zufta::TourRecord tour;
+  tour.seed = 41;
+  tour.draws = 7;  // 6H AS against 7D 10D 8D, as zufta-sim trace --deal 41-7 deals it
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QVERIFY(!w.Replay(tour));  // not in the middle of a tour
+  QTest::mouseClick(w.NM, Qt::LeftButton);
+  const zufta::GameState counted = s.State();
+  QVERIFY(w.Replay(tour));
+  QCOMPARE(w.InfoBar->Text(), QString::fromUtf8("Повтор раздачи 41-7, не в счёт"));
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QCOMPARE(s.State().player.count, 2);
+  QCOMPARE(s.State().player.cards[0], 9);  // 6H
+  QCOMPARE(s.State().player.cards[1], 8);  // AS
+  QTest::mouseClick(w.NM, Qt::LeftButton);
+  QCOMPARE(s.State().computer.count, 3);
+  QCOMPARE(s.State().ToursCount, counted.ToursCount);
+  QCOMPARE(s.State().PlayerWins, counted.PlayerWins);
+  QCOMPARE(s.State().ComputerWinsCount, counted.ComputerWinsCount);
+  QTest::mouseClick(w.NT, Qt::LeftButton);  // the run's own next tour
+  QVERIFY(!s.State().practice);
+  QCOMPARE(w.TP->text(), QString::number(counted.ToursCount + 1));
+  QCOMPARE(w.YW->text(), QString::number(counted.PlayerWins));
+  QCOMPARE(w.InfoBar->Text(), QString());
 }
 
 int main(int argc, char** argv) {

@@ -253,10 +253,6 @@ Version - </translation>
         <translation>the file is held by another copy of the game</translation>
     </message>
     <message>
-        <source>Статистика не сохранена: %1</source>
-        <translation>Statistics not saved: %1</translation>
-    </message>
-    <message>
         <source>Статистика сохранена только для вас: %1</source>
         <translation>Statistics saved for you only: %1</translation>
     </message>
@@ -311,6 +307,50 @@ Version - </translation>
     <message>
         <source>Статистика не прочитана: файл отложен как %1, счёт начат заново</source>
         <translation>Statistics not read: the file is kept as %1; counting starts again</translation>
+    </message>
+    <message>
+        <source>Тренировка</source>
+        <translation>Training</translation>
+    </message>
+    <message>
+        <source>Повтор раздачи %1, не в счёт</source>
+        <translation>Deal %1 again, not counted</translation>
+    </message>
+    <message>
+        <source>Верно: %1 — %2 против %3</source>
+        <translation>Right: %1 — %2 against %3</translation>
+    </message>
+    <message>
+        <source>взять</source>
+        <translation>take</translation>
+    </message>
+    <message>
+        <source>остановиться</source>
+        <translation>stand</translation>
+    </message>
+    <message>
+        <source>Лучше было взять: %1 против %2</source>
+        <translation>Better to take: %1 against %2</translation>
+    </message>
+    <message>
+        <source>Лучше было остановиться: %1 против %2</source>
+        <translation>Better to stand: %1 against %2</translation>
+    </message>
+    <message>
+        <source>Общая статистика не обновлена: %1</source>
+        <translation>Shared statistics not updated: %1</translation>
+    </message>
+    <message>
+        <source>Ваш файл статистики не изменён: %1</source>
+        <translation>Your own statistics file was not changed: %1</translation>
+    </message>
+    <message>
+        <source>Журнал туров не записан: %1</source>
+        <translation>The tour journal was not written: %1</translation>
+    </message>
+    <message>
+        <source>Журнал туров: пропущено повреждённых строк: %1</source>
+        <translation>Tour journal: damaged lines skipped: %1</translation>
     </message>
 </context>
 <context>
