@@ -198,6 +198,7 @@ Loaded Load(Store& machine, Store* own, Journal& journal, std::int64_t now) {
     loaded.totals = loaded.totals + part.tally;
     loaded.damaged = part.damaged;
     loaded.unfolded = part.tally != Tally{};
+    loaded.journal_end = part.end;
   }
   return loaded;
 }

@@ -67,7 +67,8 @@ struct Loaded {
   std::error_code unreadable;
   std::error_code journal;   // why the journal could not be read or written
   std::int32_t damaged = 0;  // lines of the journal that could not be read
-  bool unfolded = false;     // the journal holds more than the machine-wide key has taken
+  bool unfolded = false;          // the journal holds more than the machine-wide key has taken
+  std::uint64_t journal_end = 0;  // where the lines written from now on begin
   bool own_carried = false;  // an own key of an older version was taken into the journal
 };
 

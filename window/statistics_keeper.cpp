@@ -39,7 +39,7 @@ std::optional<store::Loaded> StatisticsKeeper::Load(std::int64_t now) {
   store::Loaded loaded = store::Load(*store_->machine, store_->own.get(), journal_, now);
   options_ = loaded.options;
   own_carried_ = loaded.own_carried;
-  session_start_ = journal_.End();
+  session_start_ = loaded.journal_end;
   unreadable_ = static_cast<bool>(loaded.unreadable);
   fold_at_start_ = unreadable_ || own_carried_ || loaded.unfolded;
   for (const QString& notice :
