@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures.h"
 
+#include <QIconEngine>
 #include <QPainterPath>
 #include <QPixmap>
 
@@ -177,9 +178,48 @@ void PictureSet::Draw(QPainter& painter, int x, int y, int index) const {
   painter.restore();
 }
 
+namespace {
+
+// An icon that draws its picture when first shown: a menu's icons cost nothing until the menu
+// opens. Qt's own icon of the picture does the rest (the greyed form of a disabled item).
+class LazyIcon final : public QIconEngine {
+ public:
+  LazyIcon(PictureSet set, int index) : set_(std::move(set)), index_(index) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Real().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Real().pixmap(size, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Real().actualSize(size, mode, state);
+  }
+  [[nodiscard]] QIconEngine* clone() const override { return new LazyIcon(set_, index_); }
+
+ private:
+  QIcon& Real() {
+    if (real_.isNull()) {
+      real_ = QIcon(QPixmap::fromImage(set_.Picture(index_)));
+    }
+    return real_;
+  }
+
+  PictureSet set_;
+  int index_;
+  QIcon real_;
+};
+
+}  // namespace
+
 QIcon PictureSet::Icon(int index) const {
-  const QImage& picture = Picture(index);
-  return picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture));
+  if (!InRange(index, count_)) {
+    return {};
+  }
+  if (IsDrawn(index)) {
+    return QIcon(QPixmap::fromImage(Picture(index)));
+  }
+  return QIcon(new LazyIcon(*this, index));
 }
 
 int DeviceSize(int logical, qreal device_pixel_ratio) {
@@ -240,12 +280,7 @@ PictureSet MakeCards(qreal device_pixel_ratio) {
 }
 
 PictureSet MakeMenuIcons(qreal device_pixel_ratio) {
-  std::vector<QImage> pictures;
-  pictures.reserve(art::kMenuIconsCount);
-  for (int index = 0; index < art::kMenuIconsCount; ++index) {
-    pictures.push_back(RenderMenuIcon(index, device_pixel_ratio));
-  }
-  return {art::kIconSize, art::kIconSize, device_pixel_ratio, std::move(pictures)};
+  return {art::kIconSize, art::kIconSize, art::kMenuIconsCount, device_pixel_ratio, RenderMenuIcon};
 }
 
 QImage RenderWindowIcon(int size_in_pixels) {

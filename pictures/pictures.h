@@ -74,8 +74,8 @@ class PictureSet {
 // pixel (71 at 1.5 gives 107), never below the logical size.
 [[nodiscard]] int DeviceSize(int logical, qreal device_pixel_ratio);
 
-// The cards draw each picture when first needed (the pips and corner indices they share are drawn
-// once for the whole set); the menu icons, which the menu wants at once, are all drawn here.
+// Each picture is drawn when first needed (the pips and corner indices the cards share are drawn
+// once for the whole set), a menu icon when its menu first opens.
 [[nodiscard]] PictureSet MakeCards(qreal device_pixel_ratio);
 [[nodiscard]] PictureSet MakeMenuIcons(qreal device_pixel_ratio);
 // One card picture alone, as MakeCards makes it (opaque, devicePixelRatio set); null when `index`

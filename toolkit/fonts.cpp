@@ -74,9 +74,12 @@ void FindFaces(const std::vector<TextWidth>& regular_texts,
   found = true;
   Families& chosen = Chosen();
   QStringList stand_ins;
+  // The installed families as the database lists them: hasFamily would first ask fontconfig to
+  // resolve the name as an alias, which costs more than the rest of the start-up's fonts.
+  const QStringList installed = QFontDatabase::families();
   const auto replace = [&](QString& family, int pixels, bool bold,
                            const std::vector<TextWidth>& texts) {
-    if (QFontDatabase::hasFamily(family)) {
+    if (installed.contains(family, Qt::CaseInsensitive)) {
       return;
     }
     const QString closest = ClosestFamily(Candidates(), pixels, bold, texts);

@@ -53,6 +53,9 @@ void ClientArea::RunPaintHandler() {
 }
 
 void ClientArea::Refresh() {
+  if (!isVisible()) {
+    return;  // nothing can be seen: the first paint event draws the whole table
+  }
   if (painter_ != nullptr) {
     // Qt allows one painter per image: the nested run reuses the open one.
     RunPaintHandler();

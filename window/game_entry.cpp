@@ -2,6 +2,7 @@
 #include "game_entry.h"
 
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -116,7 +117,6 @@ int RunGame(int argc, char** argv, store::SystemStore* store, Platform& platform
   InstallLanguage(SystemLanguage());
   Application::SetTitle(QCoreApplication::translate("TMainWindow", "Карточная игра \"Зуфта\""));
   QGuiApplication::setDesktopFileName(QStringLiteral("com.tarviksoftware.zufta"));
-  QGuiApplication::setWindowIcon(pictures::ApplicationIcon());
   // The run ends once the statistics are kept after a close, not when the window goes.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   try {
@@ -130,6 +130,8 @@ int RunGame(int argc, char** argv, store::SystemStore* store, Platform& platform
     static bool exit_handler = std::atexit(SaveWhenTheProcessEnds) == 0;
     (void)exit_handler;
     window->show();
+    // The icon once the window is up: the window manager takes it whenever it comes.
+    QTimer::singleShot(0, [] { QGuiApplication::setWindowIcon(pictures::ApplicationIcon()); });
     QApplication::exec();
     if (shown->Keeper().Folding()) {
       // A fold that outlasted the close's wait: the journal has its tours, and the end of the
