@@ -228,11 +228,8 @@ void TMainWindow::CreateMenus() {
     option->setCheckable(true);
     N7->addAction(option);
   }
-  AMC->SetChecked(true);
-  ATC->SetChecked(false);
-  SM->SetChecked(true);
-  SH->SetChecked(false);
-  TR->SetChecked(false);
+  // The check marks the store reads as the defaults, when it holds none.
+  SetOptions(store::StoredOptions{});
 
   N2 = MM->addMenu(tr("Помощь"));
   N3 = item(tr("О программе"), kIconAbout, N2);
@@ -376,11 +373,7 @@ void TMainWindow::LoadStatistics() {
     return;
   }
   game_.LoadCounters(loaded->totals);
-  AMC->SetChecked(loaded->options.amc);
-  ATC->SetChecked(loaded->options.atc);
-  SM->SetChecked(loaded->options.sm);
-  SH->SetChecked(loaded->options.sh);
-  TR->SetChecked(loaded->options.tr);
+  SetOptions(loaded->options);
   UpdateLabels(game_.State());
 }
 
@@ -390,6 +383,14 @@ void TMainWindow::SaveStatistics() {
       end_handler_();
     }
   });
+}
+
+void TMainWindow::SetOptions(const store::StoredOptions& options) {
+  AMC->SetChecked(options.amc);
+  ATC->SetChecked(options.atc);
+  SM->SetChecked(options.sm);
+  SH->SetChecked(options.sh);
+  TR->SetChecked(options.tr);
 }
 
 store::StoredOptions TMainWindow::Options() const {

@@ -167,6 +167,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void LoadStatistics();
   void SaveStatistics();
   [[nodiscard]] store::StoredOptions Options() const;
+  void SetOptions(const store::StoredOptions& options);
   // A take or a pass where both were open: kept, with the chances of both, for the journal.
   void RecordDecision(Move move);
   // The status bar's standing text: with SH checked, the odds of the moves in the player's turn
