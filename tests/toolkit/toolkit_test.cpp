@@ -445,7 +445,7 @@ QWindow* KeyboardWindow(QWidget& form) {
   return box != nullptr ? box->windowHandle() : form.windowHandle();
 }
 
-// A form with one focused button, shown and active.
+// A shown form with one button.
 struct ButtonForm {
   Form form;
   Button* button = new Button(form.Client());

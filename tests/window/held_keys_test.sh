@@ -18,9 +18,9 @@ xset r on 2>/dev/null || true  # the server's auto-repeat, as a desktop has it
 # KEY held down for SECONDS at least, then let go.
 hold() {  # KEY SECONDS WHAT
   step="$1 held $2 s ($3)"
-  local end=$((SECONDS + $2))
+  local end=$(($(now) + $2 * 1000000))
   xdotool keydown "$1"
-  while [ "$SECONDS" -lt "$end" ]; do sleep 0.1; done
+  while [ "$(now)" -lt "$end" ]; do sleep 0.1; done
   xdotool keyup "$1"
 }
 # KEY held down while the box BOX comes up, and on for SECONDS in all: the box must come up
@@ -28,10 +28,10 @@ hold() {  # KEY SECONDS WHAT
 # repeats and its release reach the box), and close on one fresh press of KEY.
 hold_over_box() {  # KEY SECONDS WHAT BOX
   step="$1 held $2 s ($3)"
-  local end=$((SECONDS + $2))
+  local end=$(($(now) + $2 * 1000000))
   xdotool keydown "$1"
   appears "$4"
-  while [ "$SECONDS" -lt "$end" ]; do
+  while [ "$(now)" -lt "$end" ]; do
     shown "$4" || fail "the held key closed the box '$4'"
     sleep 0.1
   done

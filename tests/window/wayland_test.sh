@@ -35,10 +35,20 @@ export XDG_RUNTIME_DIR=$work
 export WAYLAND_DISPLAY=zufta-test
 weston_pid=
 pid=
+# Ends process $1: asked first, and killed when it has not ended 10 seconds later, so that a
+# process that hangs cannot hold the test past its failure.
+stop() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
+  [ -z "$pid" ] || stop "$pid"
+  [ -z "$weston_pid" ] || stop "$weston_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT

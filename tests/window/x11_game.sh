@@ -25,6 +25,8 @@ within() {
     sleep 0.1
   done
 }
+# Microseconds since the epoch, for spans of a few seconds that whole seconds would cut short.
+now() { echo "${EPOCHREALTIME//[.,]/}"; }
 window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 shown() { [ -n "$(window_of "$1")" ]; }
 gone() { ! shown "$1"; }
@@ -39,8 +41,8 @@ goes() { within gone "$1" || fail "window '$1' stays"; }
 # The window stays shown for SECONDS. What would close it has been sent already, but nothing
 # tells when the game has taken it in: an absence can only be watched for a while.
 stays() {  # NAME SECONDS WHY
-  local end=$((SECONDS + $2))
-  while [ "$SECONDS" -lt "$end" ]; do
+  local end=$(($(now) + $2 * 1000000))
+  while [ "$(now)" -lt "$end" ]; do
     shown "$1" || fail "$3"
     sleep 0.1
   done
