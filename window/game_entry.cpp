@@ -139,6 +139,13 @@ int RunGame(int argc, char** argv, store::SystemStore* store, Platform& platform
       std::fflush(nullptr);
       std::_Exit(0);
     }
+    window.reset();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+      // Qt 6.4's Wayland connection can wait forever for its event thread as it is torn down;
+      // the window is gone and the statistics kept, so the run ends here.
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
   } catch (const std::exception& error) {
     ShowException(error);
   }
