@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal.h"
 
-#include <charconv>
+#include <array>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <thread>
+#include <type_traits>
 
 namespace zufta::store {
 namespace {
@@ -16,17 +20,93 @@ constexpr std::string_view kRanks[] = {"6", "7", "8", "9", "10", "J", "Q", "K", 
 constexpr std::string_view kSuits = "SHDC";
 constexpr std::string_view kHeader = "Zufta journal 1 ";
 
+// std::from_chars in base 10, here where the compiler can inline it: numbers are most of a
+// journal's bytes. The same result: the longest run of digits (after a '-' for a signed type) is
+// taken and the end of the run returned, or `at` when there is none; a value too large for the
+// type is taken all the same and leaves `value` as it was.
 template <class Number>
-bool ReadNumber(std::string_view text, Number& value) {
-  return !text.empty() && std::from_chars(text.data(), text.data() + text.size(), value).ptr ==
-                              text.data() + text.size();
+const char* FromChars(const char* at, const char* end, Number& value) {
+  static_assert(std::numeric_limits<Number>::max() >= 99'999'999);
+  using Magnitude = std::make_unsigned_t<Number>;
+  const char* next = at;
+  Magnitude sum = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight characters at once: the run of digits at their front is found and its value worked
+    // out without a branch a digit (the end of each number would mispredict one). A run of eight
+    // goes on in the loop below; a '-' and the line's last bytes take the loop alone.
+    if (end - at >= 8 && *at != '-') {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, sizeof word);
+      // A byte is a digit when its high half is 3 and its low half 9 or less.
+      const std::uint64_t not_digit =
+          ((word & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
+          (((word & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
+      const std::uint64_t first_bits =
+          (((not_digit & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | not_digit) &
+          0x8080808080808080;
+      const int digits = std::countr_zero(first_bits) / 8;  // 8 when all are
+      if (digits == 0) {
+        return at;
+      }
+      // The digits' values moved to the top of the word, zeros before them (a borrow from the
+      // bytes after the run goes further up, out of the word); then pairs, fours, all eight.
+      std::uint64_t v = (word - 0x3030303030303030) << (8 * (8 - digits));
+      v = v * 10 + (v >> 8);
+      v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+           ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+          32;
+      if (digits < 8) {
+        value = static_cast<Number>(v);  // below 10^7: within every type read here
+        return at + digits;
+      }
+      sum = static_cast<Magnitude>(v);
+      next = at + 8;
+    }
+  }
+  bool negative = false;
+  if constexpr (std::is_signed_v<Number>) {
+    if (next == at && next != end && *next == '-') {
+      negative = true;
+      ++next;
+    }
+  }
+  const Magnitude limit = negative ? Magnitude(std::numeric_limits<Number>::max()) + 1
+                                   : Magnitude(std::numeric_limits<Number>::max());
+  const char* const digits = negative ? next : at;
+  bool too_large = false;
+  for (; next != end && static_cast<unsigned char>(*next - '0') < 10; ++next) {
+    const auto digit = static_cast<Magnitude>(*next - '0');
+    too_large = too_large || sum > (limit - digit) / 10;
+    sum = static_cast<Magnitude>(sum * 10 + digit);
+  }
+  if (next == digits) {
+    return at;
+  }
+  if (!too_large) {
+    value = static_cast<Number>(negative ? Magnitude(0) - sum : sum);
+  }
+  return next;
 }
 
-// The text up to `separator` (or all of it), taken off the front of `rest`.
+template <class Number>
+bool ReadNumber(std::string_view text, Number& value) {
+  return !text.empty() &&
+         FromChars(text.data(), text.data() + text.size(), value) == text.data() + text.size();
+}
+
+// The text up to `separator` (or all of it), taken off the front of `rest`. A plain loop: the
+// parts are a few bytes long, where a call to memchr costs more than the search (a journal of
+// years is read whole each time the statistics window opens).
 std::string_view Take(std::string_view& rest, char separator) {
-  const std::size_t end = rest.find(separator);
-  const std::string_view part = rest.substr(0, end);
-  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  const char* const begin = rest.data();
+  const char* const end = begin + rest.size();
+  const char* at = begin;
+  while (at != end && *at != separator) {
+    ++at;
+  }
+  const std::string_view part(begin, static_cast<std::size_t>(at - begin));
+  rest = at == end ? std::string_view()
+                   : std::string_view(at + 1, static_cast<std::size_t>(end - at - 1));
   return part;
 }
 
@@ -38,38 +118,152 @@ std::string OddsText(const Odds& odds) {
   return text;
 }
 
-bool ReadOdds(std::string_view text, Odds& odds) {
+// What each character stands for in a card's name, in either case: its rank as the one character
+// before the suit, its suit as the last; -1 for none. A look-up, where a search of the names or a
+// switch would mispredict on every card of a journal of years.
+constexpr std::array<std::int8_t, 256> CardCharacters(std::string_view names) {
+  std::array<std::int8_t, 256> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto c = static_cast<unsigned char>(names[i]);
+    if (c == ' ') {
+      continue;  // a name of two characters, "10", read apart
+    }
+    table[c] = static_cast<std::int8_t>(i);
+    if (c >= 'A' && c <= 'Z') {
+      table[c + 32] = static_cast<std::int8_t>(i);
+    }
+  }
+  return table;
+}
+constexpr std::array<std::int8_t, 256> kRankCharacters = CardCharacters("6789 JQKA");
+constexpr std::array<std::int8_t, 256> kSuitCharacters = CardCharacters("SHDC");
+
+inline std::optional<Card> CardOf(std::string_view text) {
+  if (text.size() != 2 && text.size() != 3) {
+    return std::nullopt;
+  }
+  const int suit = kSuitCharacters[static_cast<unsigned char>(text.back())];
+  const int rank = text.size() == 2 ? kRankCharacters[static_cast<unsigned char>(text[0])]
+                   : text[0] == '1' && text[1] == '0' ? kTen
+                                                      : -1;
+  if (suit < 0 || rank < 0) {
+    return std::nullopt;
+  }
+  return suit * 9 + rank;
+}
+
+// A tour's line is read in one pass, a cursor `at` moving towards the line's `end`: splitting it
+// at each separator in turn went over every byte four or five times, and a journal of years is
+// read whole each time the statistics window opens. What the cursor accepts is exactly what the
+// separators would: a value ends at a space, each number is as ReadNumber takes it (the longest
+// run that from_chars reads) and must be followed by the separator the split would cut at.
+template <class Number>
+bool ReadNumberAt(const char*& at, const char* end, Number& value) {
+  const char* const after = FromChars(at, end, value);
+  if (after == at) {
+    return false;
+  }
+  at = after;
+  return true;
+}
+
+bool ReadCharAt(const char*& at, const char* end, char expected) {
+  if (at == end || *at != expected) {
+    return false;
+  }
+  ++at;
+  return true;
+}
+
+bool AtValueEnd(const char* at, const char* end) {
+  return at == end || *at == ' ';
+}
+
+void SkipValue(const char*& at, const char* end) {
+  while (!AtValueEnd(at, end)) {
+    ++at;
+  }
+}
+
+// "192236,752412,55352"
+bool ReadOddsAt(const char*& at, const char* end, Odds& odds) {
   std::uint32_t win = 0, loss = 0, tie = 0;
-  if (!ReadNumber(Take(text, ','), win) || !ReadNumber(Take(text, ','), loss) ||
-      !ReadNumber(text, tie) || win + loss + tie > 1000010) {
+  if (!ReadNumberAt(at, end, win) || !ReadCharAt(at, end, ',') || !ReadNumberAt(at, end, loss) ||
+      !ReadCharAt(at, end, ',') || !ReadNumberAt(at, end, tie) || win + loss + tie > 1000010) {
     return false;
   }
   odds = {win / 1e6, loss / 1e6, tie / 1e6};
   return true;
 }
 
-bool ReadHand(std::string_view text, Hand& hand) {
-  while (!text.empty()) {
-    const std::optional<Card> card = ReadCard(Take(text, ','));
+// "10H,6S,7C": added to the cards the hand holds; a ',' at the end is allowed.
+bool ReadHandAt(const char*& at, const char* end, Hand& hand) {
+  while (!AtValueEnd(at, end)) {
+    const char* const card_begin = at;
+    while (!AtValueEnd(at, end) && *at != ',') {
+      ++at;
+    }
+    const std::optional<Card> card =
+        CardOf(std::string_view(card_begin, static_cast<std::size_t>(at - card_begin)));
     if (!card || hand.count == Hand::kSlots || hand.Holds(*card)) {
       return false;
     }
     hand.Append(*card);
+    at += at == end || *at == ' ' ? 0 : 1;  // the ','
   }
   return hand.count > 0;
 }
 
-// "t16P:0.192236,0.752412,0.055352/0.310832,0.689168,0.000000"
-bool ReadDecision(std::string_view text, Decision& d) {
-  std::string_view head = Take(text, ':');
-  if (head.size() < 3 || (head.front() != 't' && head.front() != 'p') ||
-      (head.back() != 'T' && head.back() != 'P') ||
-      !ReadNumber(head.substr(1, head.size() - 2), d.score)) {
+// "t16P:192236,752412,55352/310832,689168,0", up to the ';' before the next one or the value's
+// end.
+bool ReadDecisionAt(const char*& at, const char* end, Decision& d) {
+  if (at == end || (*at != 't' && *at != 'p')) {
     return false;
   }
-  d.move = head.front() == 't' ? Move::Take : Move::Pass;
-  d.better = head.back() == 'T' ? Move::Take : Move::Pass;
-  return ReadOdds(Take(text, '/'), d.take) && ReadOdds(text, d.pass);
+  d.move = *at++ == 't' ? Move::Take : Move::Pass;
+  if (!ReadNumberAt(at, end, d.score) || at == end || (*at != 'T' && *at != 'P')) {
+    return false;
+  }
+  d.better = *at++ == 'T' ? Move::Take : Move::Pass;
+  return ReadCharAt(at, end, ':') && ReadOddsAt(at, end, d.take) && ReadCharAt(at, end, '/') &&
+         ReadOddsAt(at, end, d.pass) && (AtValueEnd(at, end) || *at == ';');
+}
+
+// "t16P:...;p17P:...", or "-" for none; a ';' at the end is allowed.
+bool ReadMovesAt(const char*& at, const char* end, TourRecord& tour) {
+  if (!AtValueEnd(at, end) && *at == '-' && AtValueEnd(at + 1, end)) {
+    ++at;
+    return true;
+  }
+  // Read into its place: a slot not yet taken is as a new Decision is. Those past the last slot
+  // are read all the same, and not kept.
+  Decision beyond;
+  while (!AtValueEnd(at, end)) {
+    const bool kept = tour.decision_count < static_cast<std::int32_t>(tour.decisions.size());
+    if (!ReadDecisionAt(at, end,
+                        kept ? tour.decisions[static_cast<std::size_t>(tour.decision_count)]
+                             : (beyond = Decision{}))) {
+      return false;
+    }
+    tour.decision_count += kept ? 1 : 0;
+    at += AtValueEnd(at, end) ? 0 : 1;  // the ';'
+  }
+  return true;
+}
+
+// "1765707000-118"
+bool ReadDealAt(const char*& at, const char* end, TourRecord& tour) {
+  return ReadNumberAt(at, end, tour.seed) && ReadCharAt(at, end, '-') &&
+         ReadNumberAt(at, end, tour.draws) && AtValueEnd(at, end);
+}
+
+// Two digits at `at`, as ReadNumber reads them into an unsigned number.
+bool ReadTwoDigits(std::string_view text, std::size_t at, unsigned& value) {
+  const auto high = static_cast<unsigned char>(text[at] - '0');
+  const auto low = static_cast<unsigned char>(text[at + 1] - '0');
+  value = high * 10u + low;
+  return high < 10 && low < 10;
 }
 
 bool ReadTime(std::string_view text, std::int64_t& time) {
@@ -78,9 +272,8 @@ bool ReadTime(std::string_view text, std::int64_t& time) {
   unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
       text[16] != ':' || text[19] != 'Z' || !ReadNumber(text.substr(0, 4), y) ||
-      !ReadNumber(text.substr(5, 2), mo) || !ReadNumber(text.substr(8, 2), d) ||
-      !ReadNumber(text.substr(11, 2), h) || !ReadNumber(text.substr(14, 2), mi) ||
-      !ReadNumber(text.substr(17, 2), s) || h > 23 || mi > 59 || s > 60) {
+      !ReadTwoDigits(text, 5, mo) || !ReadTwoDigits(text, 8, d) || !ReadTwoDigits(text, 11, h) ||
+      !ReadTwoDigits(text, 14, mi) || !ReadTwoDigits(text, 17, s) || h > 23 || mi > 59 || s > 60) {
     return false;
   }
   const year_month_day day{year{y}, month{mo}, std::chrono::day{d}};
@@ -91,41 +284,50 @@ bool ReadTime(std::string_view text, std::int64_t& time) {
   return true;
 }
 
+// The keys after the time, each "key=value" or a key alone (an empty value), one space apart;
+// keys it does not know are skipped.
 bool ReadTour(std::string_view rest, TourRecord& tour) {
   bool deal = false, outcome = false;
-  while (!rest.empty()) {
-    std::string_view value = Take(rest, ' ');
-    const std::string_view key = Take(value, '=');
+  const char* at = rest.data();
+  const char* const end = at + rest.size();
+  while (at != end) {
+    const char* const key_begin = at;
+    while (!AtValueEnd(at, end) && *at != '=') {
+      ++at;
+    }
+    const std::string_view key(key_begin, static_cast<std::size_t>(at - key_begin));
+    at += at != end && *at == '=' ? 1 : 0;
     if (key == "deal") {
-      deal = ReadDeal(value, tour.seed, tour.draws);
-    } else if (key == "you" && !ReadHand(value, tour.player)) {
-      return false;
-    } else if (key == "computer" && !ReadHand(value, tour.computer)) {
-      return false;
-    } else if (key == "moves" && value != "-") {
-      while (!value.empty()) {
-        Decision decision;
-        if (!ReadDecision(Take(value, ';'), decision)) {
-          return false;
-        }
-        if (tour.decision_count < static_cast<std::int32_t>(tour.decisions.size())) {
-          tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = decision;
-        }
-      }
-    } else if (key == "hint") {
-      tour.hint = value == "1";
-    } else if (key == "outcome") {
-      outcome = true;
-      if (value == "won") {
-        tour.outcome = Outcome::PlayerWon;
-      } else if (value == "lost") {
-        tour.outcome = Outcome::ComputerWon;
-      } else if (value == "tie") {
-        tour.outcome = Outcome::Tie;
-      } else {
+      deal = ReadDealAt(at, end, tour);
+      SkipValue(at, end);  // the rest of a deal that could not be read: a later one may be
+    } else if (key == "you" || key == "computer") {
+      if (!ReadHandAt(at, end, key == "you" ? tour.player : tour.computer)) {
         return false;
       }
+    } else if (key == "moves") {
+      if (!ReadMovesAt(at, end, tour)) {
+        return false;
+      }
+    } else {
+      const char* const value_begin = at;
+      SkipValue(at, end);
+      const std::string_view value(value_begin, static_cast<std::size_t>(at - value_begin));
+      if (key == "hint") {
+        tour.hint = value == "1";
+      } else if (key == "outcome") {
+        outcome = true;
+        if (value == "won") {
+          tour.outcome = Outcome::PlayerWon;
+        } else if (value == "lost") {
+          tour.outcome = Outcome::ComputerWon;
+        } else if (value == "tie") {
+          tour.outcome = Outcome::Tie;
+        } else {
+          return false;
+        }
+      }
     }
+    at += at == end ? 0 : 1;  // the space before the next key
   }
   return deal && outcome && tour.player.count >= 2 && tour.computer.count >= 2;
 }
@@ -154,17 +356,7 @@ std::string CardText(Card card) {
 }
 
 std::optional<Card> ReadCard(std::string_view text) {
-  if (text.size() < 2) {
-    return std::nullopt;
-  }
-  const char suit = static_cast<char>(text.back() & ~0x20);  // either case
-  text.remove_suffix(1);
-  for (std::size_t rank = 0; rank < std::size(kRanks); ++rank) {
-    if (SameName(text, kRanks[rank]) && kSuits.find(suit) != std::string_view::npos) {
-      return static_cast<Card>(kSuits.find(suit) * 9 + rank);
-    }
-  }
-  return std::nullopt;
+  return CardOf(text);
 }
 
 std::string TimeText(std::int64_t time) {
