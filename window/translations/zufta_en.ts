@@ -352,6 +352,272 @@ Version - </translation>
         <source>Журнал туров: пропущено повреждённых строк: %1</source>
         <translation>Tour journal: damaged lines skipped: %1</translation>
     </message>
+    <message>
+        <source>,</source>
+        <comment>the decimal separator</comment>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <comment>a percentage</comment>
+        <translation>%1%</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n побед подряд</source>
+        <translation>
+            <numerusform>%n win in a row</numerusform>
+            <numerusform>%n wins in a row</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n поражений подряд</source>
+        <translation>
+            <numerusform>%n loss in a row</numerusform>
+            <numerusform>%n losses in a row</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <comment>no streak: the last tour was a tie, or there was none</comment>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>нет решений</source>
+        <translation>no decisions</translation>
+    </message>
+    <message>
+        <source>%1 (%2 из %3)</source>
+        <comment>the share of better decisions: the share, how many, of how many</comment>
+        <translation>%1 (%2 of %3)</translation>
+    </message>
+    <message>
+        <source>победа</source>
+        <translation>win</translation>
+    </message>
+    <message>
+        <source>поражение</source>
+        <translation>loss</translation>
+    </message>
+    <message>
+        <source>ничья</source>
+        <translation>tie</translation>
+    </message>
+    <message>
+        <source>взять при %1, лучше пас</source>
+        <translation>take at %1, the pass was better</translation>
+    </message>
+    <message>
+        <source>пас при %1, лучше взять</source>
+        <translation>pass at %1, the take was better</translation>
+    </message>
+    <message>
+        <source>Туров</source>
+        <translation>Tours</translation>
+    </message>
+    <message>
+        <source>Побед</source>
+        <translation>Wins</translation>
+    </message>
+    <message>
+        <source>Поражений</source>
+        <translation>Losses</translation>
+    </message>
+    <message>
+        <source>Ничьих</source>
+        <translation>Ties</translation>
+    </message>
+    <message>
+        <source>Доля побед</source>
+        <translation>Win rate</translation>
+    </message>
+    <message>
+        <source>Двадцать одно</source>
+        <translation>Twenty-ones</translation>
+    </message>
+    <message>
+        <source>Пары тузов</source>
+        <translation>Pairs of aces</translation>
+    </message>
+    <message>
+        <source>Текущая серия</source>
+        <translation>Current streak</translation>
+    </message>
+    <message>
+        <source>Самая длинная серия побед</source>
+        <translation>Longest winning streak</translation>
+    </message>
+    <message>
+        <source>Самая длинная серия поражений</source>
+        <translation>Longest losing streak</translation>
+    </message>
+    <message>
+        <source>Решения, верные по шансам</source>
+        <translation>Better moves chosen</translation>
+    </message>
+    <message>
+        <source>Побед упущено ошибками</source>
+        <translation>Wins lost to mistakes</translation>
+    </message>
+    <message>
+        <source>Эта сессия</source>
+        <translation>This session</translation>
+    </message>
+    <message>
+        <source>Всё время</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>%1, %2: %3</source>
+        <comment>a number of the statistics: its row, its column, the value</comment>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Раздача</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Ваши карты</source>
+        <translation>Your cards</translation>
+    </message>
+    <message>
+        <source>Карты компьютера</source>
+        <translation>Computer&apos;s cards</translation>
+    </message>
+    <message>
+        <source>Исход</source>
+        <translation>Outcome</translation>
+    </message>
+    <message>
+        <source>Ошибки</source>
+        <translation>Mistakes</translation>
+    </message>
+    <message>
+        <source>Последние туры</source>
+        <translation>Recent tours</translation>
+    </message>
+    <message>
+        <source>Копировать номер раздачи</source>
+        <translation>Copy the deal number</translation>
+    </message>
+    <message>
+        <source>Сыграть эту раздачу ещё раз</source>
+        <translation>Play this deal again</translation>
+    </message>
+    <message>
+        <source>Экспорт…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Сбросить…</source>
+        <translation>Reset…</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Статистика</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Ваша игра</source>
+        <translation>Your play</translation>
+    </message>
+    <message>
+        <source>Все игроки этого компьютера</source>
+        <translation>All players of this computer</translation>
+    </message>
+    <message>
+        <source>Раздаёт выбранному туру те же карты в главном окне</source>
+        <translation>Deals the selected tour&apos;s cards again in the main window</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>a caption and its number</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>Сбросить статистику</source>
+        <translation>Reset the statistics</translation>
+    </message>
+    <message>
+        <source>Сбросить вашу статистику?</source>
+        <translation>Reset your statistics?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Будет очищен ваш журнал: %n туров со всеми картами и решениями. Ваши числа, серии, точность, график и список туров начнутся заново.</source>
+        <translation>
+            <numerusform>Your journal will be cleared: %n tour with all its cards and decisions. Your numbers, streaks, accuracy, chart and list of tours start again.</numerusform>
+            <numerusform>Your journal will be cleared: %n tours with all their cards and decisions. Your numbers, streaks, accuracy, chart and list of tours start again.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Отметьте «Общую статистику тоже», чтобы обнулить и общие числа этого компьютера (туры, ваши победы и победы компьютера) для всех, кто на нём играет.</source>
+        <translation>Tick “The shared statistics too” to set this computer&apos;s shared numbers (tours, your wins and the computer&apos;s wins) back to zero as well, for everyone who plays on it.</translation>
+    </message>
+    <message>
+        <source>Общие числа этого компьютера (туры, ваши победы и победы компьютера) останутся как есть: у вас нет прав на их запись.</source>
+        <translation>This computer&apos;s shared numbers (tours, your wins and the computer&apos;s wins) stay as they are: you may not write them.</translation>
+    </message>
+    <message>
+        <source>Общую статистику тоже</source>
+        <translation>The shared statistics too</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Экспорт туров</source>
+        <translation>Export the tours</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>Туры не записаны в файл %1: %2</source>
+        <translation>The tours were not written to %1: %2</translation>
+    </message>
+    <message>
+        <source>График доли побед</source>
+        <translation>Win rate chart</translation>
+    </message>
+    <message>
+        <source>Доля побед по дням</source>
+        <translation>Win rate by day</translation>
+    </message>
+    <message numerus="yes">
+        <source>Доля побед по %n туров</source>
+        <translation>
+            <numerusform>Win rate by %n tour</numerusform>
+            <numerusform>Win rate by %n tours</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>туры %1–%2</source>
+        <translation>tours %1–%2</translation>
+    </message>
+    <message>
+        <source>Ещё нет сыгранных туров</source>
+        <translation>No tours played yet</translation>
+    </message>
+    <message>
+        <source>%1: от %2 до %3, последняя %4; лучшая игра %5</source>
+        <translation>%1: from %2 to %3, last %4; best play %5</translation>
+    </message>
+    <message>
+        <source>лучшая игра %1</source>
+        <translation>best play %1</translation>
+    </message>
 </context>
 <context>
     <name>zufta::window::RulesWindow</name>

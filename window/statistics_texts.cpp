@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "statistics_texts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cmath>
+
+#include "journal.h"
+#include "table_description.h"
+
+namespace zufta::window {
+namespace {
+
+// The window's texts share the main window's context, so a translator finds them together.
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(TMainWindow)
+};
+
+}  // namespace
+
+QString DecimalText(double value, int decimals) {
+  return QString::number(value, 'f', decimals)
+      .replace(QLatin1Char('.'), Words::tr(",", "the decimal separator"));
+}
+
+QString PercentText(double share, int decimals) {
+  return Words::tr("%1%", "a percentage").arg(DecimalText(share * 100.0, decimals));
+}
+
+QString StreakText(std::int32_t streak) {
+  if (streak > 0) {
+    return Words::tr("%n побед подряд", nullptr, static_cast<int>(streak));
+  }
+  if (streak < 0) {
+    return Words::tr("%n поражений подряд", nullptr, static_cast<int>(-streak));
+  }
+  return Words::tr("нет", "no streak: the last tour was a tie, or there was none");
+}
+
+QString AccuracyText(const PlayerTotals& totals) {
+  if (totals.decisions == 0) {
+    return Words::tr("нет решений");
+  }
+  return Words::tr("%1 (%2 из %3)",
+                   "the share of better decisions: the share, how many, of how many")
+      .arg(PercentText(totals.Accuracy(), 1), QString::number(totals.better),
+           QString::number(totals.decisions));
+}
+
+QString OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::PlayerWon:
+      return Words::tr("победа");
+    case Outcome::ComputerWon:
+      return Words::tr("поражение");
+    case Outcome::Tie:
+      break;
+  }
+  return Words::tr("ничья");
+}
+
+QString HandText(const Hand& hand) {
+  QStringList cards;
+  for (std::int32_t i = 0; i < hand.count; ++i) {
+    cards << QString::fromStdString(store::CardText(hand.cards[static_cast<std::size_t>(i)]));
+  }
+  return cards.join(QLatin1Char(' '));
+}
+
+QString HandName(const Hand& hand) {
+  QStringList cards;
+  for (std::int32_t i = 0; i < hand.count; ++i) {
+    cards << CardName(hand.cards[static_cast<std::size_t>(i)]);
+  }
+  return cards.join(QStringLiteral(", "));
+}
+
+QString MistakesText(const TourRecord& tour) {
+  QStringList mistakes;
+  for (std::int32_t i = 0; i < std::min<std::int32_t>(tour.decision_count, 8); ++i) {
+    const Decision& d = tour.decisions[static_cast<std::size_t>(i)];
+    if (d.move != d.better) {
+      mistakes << (d.move == Move::Take ? Words::tr("взять при %1, лучше пас")
+                                        : Words::tr("пас при %1, лучше взять"))
+                      .arg(d.score);
+    }
+  }
+  return mistakes.join(QStringLiteral("; "));
+}
+
+}  // namespace zufta::window

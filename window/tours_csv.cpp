@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tours_csv.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "journal.h"
+#include "player_statistics.h"
+
+namespace zufta::window {
+namespace {
+
+std::string Cards(const Hand& hand) {
+  std::string cards;
+  for (std::int32_t i = 0; i < hand.count; ++i) {
+    cards.append(i == 0 ? "" : " ")
+        .append(store::CardText(hand.cards[static_cast<std::size_t>(i)]));
+  }
+  return cards;
+}
+
+}  // namespace
+
+std::string CsvHeader() {
+  return "time,deal,your_cards,computer_cards,your_score,computer_score,outcome,hint,decisions,"
+         "better_decisions,wins_lost,moves\n";
+}
+
+std::string CsvRow(const TourRecord& tour) {
+  static constexpr const char* kOutcomes[] = {"won", "lost", "tie"};
+  const TourSummary summary = Summarize(tour);
+  std::string moves;
+  for (std::int32_t i = 0; i < std::min<std::int32_t>(tour.decision_count, 8); ++i) {
+    const Decision& d = tour.decisions[static_cast<std::size_t>(i)];
+    moves.append(i == 0 ? "" : " ")
+        .append(d.move == Move::Take ? "t" : "p")
+        .append(std::to_string(d.score))
+        .append(d.better == Move::Take ? "T" : "P");
+  }
+  // to_chars, not printf: a point whatever the locale, which the application sets from the
+  // system's (a Russian one writes a comma).
+  char wins_lost[32];
+  const auto written =
+      std::to_chars(wins_lost, wins_lost + sizeof wins_lost, static_cast<double>(summary.wins_lost),
+                    std::chars_format::fixed, 4);
+  return store::TimeText(tour.time) + "," + store::DealText(tour.seed, tour.draws) + "," +
+         Cards(tour.player) + "," + Cards(tour.computer) + "," +
+         std::to_string(Score(tour.player)) + "," + std::to_string(Score(tour.computer)) + "," +
+         kOutcomes[static_cast<std::size_t>(tour.outcome)] + "," + (tour.hint ? "1" : "0") + "," +
+         std::to_string(summary.decisions) + "," + std::to_string(summary.better) + "," +
+         std::string(wins_lost, written.ptr) + "," + moves + "\n";
+}
+
+}  // namespace zufta::window

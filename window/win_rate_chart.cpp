@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "win_rate_chart.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <algorithm>
+#include <cmath>
+
+#include "contrast.h"
+#include "fonts.h"
+#include "statistics_texts.h"
+
+namespace zufta::window {
+namespace {
+
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(TMainWindow)
+};
+
+constexpr double kGridRates[] = {0, 0.25, 0.5, 0.75, 1};
+// Points this many or fewer are marked with a dot each; more would run together.
+constexpr int kDottedPoints = 60;
+constexpr double kDotRadius = 2.5;
+constexpr int kMargin = 6;
+
+// A colour between two: `share` of the way from `from` to `to`.
+QColor Between(const QColor& from, const QColor& to, double share) {
+  return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * share),
+                          static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * share),
+                          static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * share));
+}
+
+}  // namespace
+
+QRectF PlotArea(QSize size, int label_width, int line_height) {
+  const int left = label_width + 2 * kMargin;
+  const int top = line_height + 2 * kMargin;
+  const int right = size.width() - 2 * kMargin;
+  const int bottom = size.height() - line_height - 2 * kMargin;
+  return QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
+}
+
+double RateY(double rate, const QRectF& plot) {
+  const double y = plot.top() + (1.0 - std::clamp(rate, 0.0, 1.0)) * plot.height();
+  return std::floor(y) + 0.5;
+}
+
+double PointX(int index, int count, const QRectF& plot) {
+  return plot.left() + (index + 0.5) * plot.width() / std::max(count, 1);
+}
+
+WinRateChart::WinRateChart(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAccessibleName(Words::tr("График доли побед"));
+  Describe();
+}
+
+void WinRateChart::SetSeries(const RateSeries& series, double best_play) {
+  series_ = series;
+  best_play_ = best_play;
+  Describe();
+  update();
+}
+
+QString WinRateChart::Title() const {
+  if (series_.by_day || series_.points.empty()) {
+    return Words::tr("Доля побед по дням");
+  }
+  return Words::tr("Доля побед по %n туров", nullptr,
+                   static_cast<int>(series_.points.front().tours));
+}
+
+QString WinRateChart::PointName(const RatePoint& point) const {
+  if (series_.by_day) {
+    return QDate(1970, 1, 1).addDays(point.day).toString(QStringLiteral("dd.MM.yyyy"));
+  }
+  return Words::tr("туры %1–%2").arg(point.first_tour).arg(point.first_tour + point.tours - 1);
+}
+
+void WinRateChart::Describe() {
+  if (series_.points.empty()) {
+    setAccessibleDescription(Words::tr("Ещё нет сыгранных туров"));
+    return;
+  }
+  const auto [lowest, highest] = std::minmax_element(
+      series_.points.begin(), series_.points.end(),
+      [](const RatePoint& a, const RatePoint& b) { return a.WinRate() < b.WinRate(); });
+  setAccessibleDescription(
+      Words::tr("%1: от %2 до %3, последняя %4; лучшая игра %5")
+          .arg(Title(), PercentText(lowest->WinRate(), 0), PercentText(highest->WinRate(), 0),
+               PercentText(series_.points.back().WinRate(), 0), PercentText(best_play_, 0)));
+}
+
+void WinRateChart::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    Describe();
+  }
+  QWidget::changeEvent(event);
+}
+
+void WinRateChart::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QColor base = palette().color(QPalette::Base);
+  const QColor text = palette().color(QPalette::Text);
+  const QColor grid = Between(base, text, 0.25);
+  painter.fillRect(rect(), base);
+  painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+  painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+
+  const QFontMetrics metrics = fontMetrics();
+  const int line_height = metrics.height();
+  const int label_width = metrics.horizontalAdvance(PercentText(1, 0));
+  const QRectF plot = PlotArea(size(), label_width, line_height);
+  painter.setPen(text);
+  painter.drawText(QRectF(plot.left(), kMargin, plot.width(), line_height),
+                   Qt::AlignLeft | Qt::AlignVCenter, Title());
+
+  if (series_.points.empty()) {
+    painter.drawText(plot, Qt::AlignCenter, Words::tr("Ещё нет сыгранных туров"));
+  } else {
+    // The percents and their lines, across the whole plot.
+    for (const double rate : kGridRates) {
+      const double y = RateY(rate, plot);
+      painter.setPen(QPen(grid, 1));
+      painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+      painter.setPen(text);
+      painter.drawText(QRectF(kMargin, y - line_height / 2.0, label_width, line_height),
+                       Qt::AlignRight | Qt::AlignVCenter, PercentText(rate, 0));
+    }
+
+    // The best play: a dashed line with its name above its right end.
+    const QColor best_colour = toolkit::ReadableOn(toolkit::kTeal, base);
+    const double best_y = RateY(best_play_, plot);
+    QPen dashed(best_colour, 1, Qt::CustomDashLine, Qt::FlatCap);
+    dashed.setDashPattern({6, 3});
+    painter.setPen(dashed);
+    painter.drawLine(QPointF(plot.left(), best_y), QPointF(plot.right(), best_y));
+    painter.setPen(best_colour);
+    painter.drawText(
+        QRectF(plot.left(), best_y - line_height - 1, plot.width() - kMargin, line_height),
+        Qt::AlignRight | Qt::AlignBottom,
+        Words::tr("лучшая игра %1").arg(PercentText(best_play_, 1)));
+
+    // The player's win rate.
+    const int count = static_cast<int>(series_.points.size());
+    const QColor rate_colour = toolkit::ReadableOn(toolkit::kGreen, base);
+    QPainterPath line;
+    for (int i = 0; i < count; ++i) {
+      const RatePoint& point = series_.points[static_cast<std::size_t>(i)];
+      const double y = plot.top() + (1.0 - point.WinRate()) * plot.height();
+      const QPointF at(PointX(i, count, plot), y);
+      if (i == 0) {
+        line.moveTo(at);
+      } else {
+        line.lineTo(at);
+      }
+    }
+    painter.setPen(QPen(rate_colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(line);
+    if (count <= kDottedPoints) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(rate_colour);
+      for (int i = 0; i < count; ++i) {
+        painter.drawEllipse(line.elementAt(i), kDotRadius, kDotRadius);
+      }
+      painter.setBrush(Qt::NoBrush);
+    }
+
+    // The first point's name and the last's, below the plot.
+    painter.setPen(text);
+    const QRectF below(plot.left(), plot.bottom() + kMargin / 2.0, plot.width(), line_height);
+    painter.drawText(below, Qt::AlignLeft | Qt::AlignVCenter, PointName(series_.points.front()));
+    if (count > 1) {
+      painter.drawText(below, Qt::AlignRight | Qt::AlignVCenter, PointName(series_.points.back()));
+    }
+  }
+
+  if (hasFocus()) {
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.rect = rect().adjusted(2, 2, -2, -2);
+    option.backgroundColor = base;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+  }
+}
+
+}  // namespace zufta::window
