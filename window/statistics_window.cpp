@@ -62,7 +62,7 @@ constexpr const char* kMachineCaptions[] = {QT_TRANSLATE_NOOP("TMainWindow", "Т
 
 constexpr int kChartWidth = 400;
 constexpr int kChartHeight = 230;
-constexpr int kListRows = 9;
+constexpr int kListRows = 10;
 
 // The exact win rate of the best play, the chart's reference: worked out once, in about a
 // millisecond.
@@ -245,9 +245,13 @@ StatisticsWindow::StatisticsWindow(const store::Journal& journal, StatisticsHook
   top->addWidget(player, 1);
   top->addLayout(right);
 
-  // The newest tours: as many rows as kListRows show at once, the rest a scroll away.
-  list_->setFixedHeight(list_->header()->sizeHint().height() +
-                        kListRows * (list_->fontMetrics().height() + 4) + 2 * list_->frameWidth());
+  // The newest tours: kListRows whole rows show at once, the rest a scroll away. A row's height
+  // is the style's, measured on a row of the list's own.
+  list_->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("0"))));
+  const int row_height = list_->sizeHintForRow(0);
+  list_->clear();
+  list_->setFixedHeight(list_->header()->sizeHint().height() + kListRows * row_height +
+                        2 * list_->frameWidth());
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(replay_);
   buttons->addWidget(export_);

@@ -27,6 +27,7 @@ constexpr double kGridRates[] = {0, 0.25, 0.5, 0.75, 1};
 constexpr int kDottedPoints = 60;
 constexpr double kDotRadius = 2.5;
 constexpr int kMargin = 6;
+constexpr int kLegendLine = 18;
 
 // A colour between two: `share` of the way from `from` to `to`.
 QColor Between(const QColor& from, const QColor& to, double share) {
@@ -135,18 +136,22 @@ void WinRateChart::paintEvent(QPaintEvent*) {
                        Qt::AlignRight | Qt::AlignVCenter, PercentText(rate, 0));
     }
 
-    // The best play: a dashed line with its name above its right end.
+    // The best play: a dashed line across the plot, named in the title's line where the
+    // player's line never crosses it.
     const QColor best_colour = toolkit::ReadableOn(toolkit::kTeal, base);
-    const double best_y = RateY(best_play_, plot);
     QPen dashed(best_colour, 1, Qt::CustomDashLine, Qt::FlatCap);
     dashed.setDashPattern({6, 3});
+    const double best_y = RateY(best_play_, plot);
     painter.setPen(dashed);
     painter.drawLine(QPointF(plot.left(), best_y), QPointF(plot.right(), best_y));
+    const QString best_name = Words::tr("лучшая игра %1").arg(PercentText(best_play_, 1));
+    const double name_left = plot.right() - metrics.horizontalAdvance(best_name);
+    const double title_y = std::floor(kMargin + line_height / 2.0) + 0.5;
+    painter.drawLine(QPointF(name_left - kLegendLine - kMargin, title_y),
+                     QPointF(name_left - kMargin, title_y));
     painter.setPen(best_colour);
-    painter.drawText(
-        QRectF(plot.left(), best_y - line_height - 1, plot.width() - kMargin, line_height),
-        Qt::AlignRight | Qt::AlignBottom,
-        Words::tr("лучшая игра %1").arg(PercentText(best_play_, 1)));
+    painter.drawText(QRectF(name_left, kMargin, plot.right() - name_left, line_height),
+                     Qt::AlignRight | Qt::AlignVCenter, best_name);
 
     // The player's win rate.
     const int count = static_cast<int>(series_.points.size());

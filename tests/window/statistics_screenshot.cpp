@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The statistics window's picture for the README: a player's journal of five weeks of evenings,
+// played by a fixed seed in a temporary folder, shown in the window and saved as it paints,
+// at the screen's scale (QT_SCALE_FACTOR). With --dark the window takes the colours of GTK's
+// Adwaita dark theme; with --english the English texts.
+// Usage: statistics-screenshot OUT.png [--dark] [--english]
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <numeric>
+#include <random>
+#include <string>
+
+#include "application.h"
+#include "journal.h"
+#include "language.h"
+#include "odds.h"
+#include "statistics_window.h"
+
+namespace {
+
+using namespace zufta;
+
+// A player who takes below 16 and passes from there, one move in six the other way; the
+// computer draws as the rules say.
+TourRecord PlayedTour(std::mt19937& random, OddsCalculator& odds, std::int64_t time,
+                      std::uint64_t draws) {
+  std::array<Card, kCardCount> deck{};
+  std::iota(deck.begin(), deck.end(), 0);
+  std::shuffle(deck.begin(), deck.end(), random);
+  std::size_t next = 0;
+  TourRecord tour;
+  tour.time = time;
+  tour.seed = 1796155200;
+  tour.draws = draws;
+  tour.player.Append(deck[next++]);
+  tour.player.Append(deck[next++]);
+  for (;;) {
+    const MoveOdds moves = odds.ForHand(std::span<const Card>(
+        tour.player.cards.data(), static_cast<std::size_t>(tour.player.count)));
+    if (!moves.take || !moves.pass) {
+      break;
+    }
+    const bool take = (Score(tour.player) < 16) != (random() % 6 == 0);
+    if (tour.decision_count < static_cast<std::int32_t>(tour.decisions.size())) {
+      tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = {
+          take ? Move::Take : Move::Pass, Score(tour.player), *moves.advice, *moves.take,
+          *moves.pass};
+    }
+    if (!take) {
+      break;
+    }
+    tour.player.Append(deck[next++]);
+  }
+  tour.computer.Append(deck[next++]);
+  tour.computer.Append(deck[next++]);
+  while (!ComputerStops(Score(tour.player), Score(tour.computer))) {
+    tour.computer.Append(deck[next++]);
+  }
+  tour.outcome = DecideOutcome(Score(tour.player), tour.player.count, Score(tour.computer),
+                               tour.computer.count);
+  return tour;
+}
+
+QPalette AdwaitaDark() {
+  QPalette p(QColor(53, 53, 53), QColor(53, 53, 53));
+  for (const QPalette::ColorRole role :
+       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::BrightText}) {
+    p.setColor(role, QColor(238, 238, 236));
+  }
+  p.setColor(QPalette::Base, QColor(45, 45, 45));
+  p.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+  p.setColor(QPalette::Highlight, QColor(21, 83, 158));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  p.setColor(QPalette::Mid, QColor(80, 80, 80));
+  p.setColor(QPalette::Dark, QColor(27, 27, 27));
+  p.setColor(QPalette::Light, QColor(80, 80, 80));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(146, 149, 149));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(146, 149, 149));
+  return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  toolkit::Application app(argc, argv);
+  const QStringList arguments = QApplication::arguments();
+  if (arguments.size() < 2) {
+    std::fputs("usage: statistics-screenshot OUT.png [--dark] [--english]\n", stderr);
+    return 2;
+  }
+  const bool english = arguments.contains(QStringLiteral("--english"));
+  if (!window::InstallLanguage(english ? window::Language::English : window::Language::Russian)) {
+    return 1;
+  }
+  if (arguments.contains(QStringLiteral("--dark"))) {
+    QApplication::setPalette(AdwaitaDark());
+  }
+
+  QTemporaryDir dir;
+  store::Journal journal(dir.filePath(QStringLiteral("Journal.txt")).toStdString());
+  if (!dir.isValid() || journal.Open()) {
+    return 1;
+  }
+  // Five weeks of evenings, a few days off, 10 to 40 tours an evening; the last evening is this
+  // session.
+  std::mt19937 random(1896);
+  OddsCalculator odds;
+  std::string lines;
+  std::uint64_t session_start = 0;
+  std::int64_t evening = 1796140800;  // 2026-12-01T16:00Z, 19:00 in Moscow
+  std::uint64_t draws = 0;
+  for (int day = 0; day < 36; ++day, evening += 86400) {
+    if (random() % 5 == 0 && day != 35) {
+      continue;
+    }
+    if (day == 35) {
+      session_start = journal.End() + lines.size();
+    }
+    const int tours = 10 + static_cast<int>(random() % 31);
+    for (int i = 0; i < tours; ++i) {
+      draws += 9 + random() % 12;
+      lines += store::TourLine(PlayedTour(random, odds, evening + 75 * i, draws));
+    }
+  }
+  if (journal.Append(lines)) {
+    return 1;
+  }
+
+  window::StatisticsHooks hooks;
+  hooks.machine = [] { return Tally{2871, 1105, 1512}; };
+  hooks.session_start = [session_start] { return session_start; };
+  hooks.may_write_machine = [] { return true; };
+  window::StatisticsWindow window(journal, std::move(hooks), nullptr);
+  window.SetTimeZone(QTimeZone(3 * 3600));
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    return 1;
+  }
+  window.Tours()->setFocus();
+  QApplication::processEvents();
+  if (!window.grab().save(arguments[1])) {
+    std::fprintf(stderr, "statistics-screenshot: %s not written\n", qPrintable(arguments[1]));
+    return 1;
+  }
+  std::printf("saved %s\n", qPrintable(arguments[1]));
+  return 0;
+}
