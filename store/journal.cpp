@@ -284,6 +284,27 @@ bool ReadTime(std::string_view text, std::int64_t& time) {
   return true;
 }
 
+// The key at `at`, up to its '=' (taken too) or the space after it. The keys the game writes
+// are known at their first character and compared whole, without a search for the '='.
+std::string_view ReadKeyAt(const char*& at, const char* end) {
+  static constexpr std::string_view kKeys[] = {
+      "deal=", "you=", "computer=", "moves=", "hint=", "outcome="};
+  for (const std::string_view key : kKeys) {
+    if (*at == key.front() && static_cast<std::size_t>(end - at) >= key.size() &&
+        std::memcmp(at, key.data(), key.size()) == 0) {
+      at += key.size();
+      return key.substr(0, key.size() - 1);
+    }
+  }
+  const char* const begin = at;
+  while (!AtValueEnd(at, end) && *at != '=') {
+    ++at;
+  }
+  const std::string_view key(begin, static_cast<std::size_t>(at - begin));
+  at += at != end && *at == '=' ? 1 : 0;
+  return key;
+}
+
 // The keys after the time, each "key=value" or a key alone (an empty value), one space apart;
 // keys it does not know are skipped.
 bool ReadTour(std::string_view rest, TourRecord& tour) {
@@ -291,12 +312,7 @@ bool ReadTour(std::string_view rest, TourRecord& tour) {
   const char* at = rest.data();
   const char* const end = at + rest.size();
   while (at != end) {
-    const char* const key_begin = at;
-    while (!AtValueEnd(at, end) && *at != '=') {
-      ++at;
-    }
-    const std::string_view key(key_begin, static_cast<std::size_t>(at - key_begin));
-    at += at != end && *at == '=' ? 1 : 0;
+    const std::string_view key = ReadKeyAt(at, end);
     if (key == "deal") {
       deal = ReadDealAt(at, end, tour);
       SkipValue(at, end);  // the rest of a deal that could not be read: a later one may be

@@ -36,6 +36,9 @@ class PlayerHistory {
   [[nodiscard]] const std::vector<TourRecord>& Recent() const { return recent_; }
   // The lines that could not be read, each a tour lost and no more.
   [[nodiscard]] std::int32_t Damaged() const { return damaged_; }
+  // How far the journal has been read: the end of its last whole line.
+  [[nodiscard]] std::uint64_t End() const { return end_; }
+  [[nodiscard]] std::uint64_t SessionStart() const { return session_start_; }
 
  private:
   void Clear();

@@ -252,6 +252,22 @@ StatisticsWindow::StatisticsWindow(const store::Journal& journal, StatisticsHook
   list_->clear();
   list_->setFixedHeight(list_->header()->sizeHint().height() + kListRows * row_height +
                         2 * list_->frameWidth());
+  // Each column as wide as its widest text can be, once: the columns keep their places as the
+  // tours change, and no row is measured at each refresh.
+  const QFontMetrics metrics = list_->fontMetrics();
+  const QString samples[] = {
+      QStringLiteral("0000-00-00 00:00"), QStringLiteral("4294967295-999999"),
+      QStringLiteral("10H 10S 10D QH 6S"), QStringLiteral("10H 10S 10D QH 6S"),
+      std::max({OutcomeName(Outcome::PlayerWon), OutcomeName(Outcome::ComputerWon),
+                OutcomeName(Outcome::Tie)},
+               [&metrics](const QString& a, const QString& b) {
+                 return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+               })};
+  for (int column = 0; column < kMistakes; ++column) {
+    list_->header()->resizeSection(column, std::max(list_->header()->sectionSizeHint(column),
+                                                    metrics.horizontalAdvance(samples[column]) +
+                                                        2 * metrics.averageCharWidth()));
+  }
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(replay_);
   buttons->addWidget(export_);
@@ -295,7 +311,7 @@ QLabel* StatisticsWindow::Number(int row, int column) const {
 
 void StatisticsWindow::SetTimeZone(const QTimeZone& zone) {
   zone_ = zone;
-  ShowNumbers();
+  ShowPlayer();
   ShowTours();
 }
 
@@ -326,11 +342,27 @@ void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
 void StatisticsWindow::Refresh() {
   // A journal that cannot be read shows as far as it could be; the game says why elsewhere.
   (void)history_.Update(journal_, hooks_.session_start ? hooks_.session_start() : 0);
-  ShowNumbers();
-  ShowTours();
+  ShowMachine();
+  const auto read = std::tuple(history_.End(), history_.SessionStart(), history_.Damaged());
+  if (shown_ != read) {
+    ShowPlayer();
+    ShowTours();
+    shown_ = read;
+  }
 }
 
-void StatisticsWindow::ShowNumbers() {
+void StatisticsWindow::ShowMachine() {
+  const Tally machine = hooks_.machine ? hooks_.machine() : Tally{};
+  const std::int32_t values[] = {machine.tours, machine.player_wins, machine.computer_wins};
+  for (int row = 0; row < 3; ++row) {
+    machine_[static_cast<std::size_t>(row)]->setText(QString::number(values[row]));
+    machine_[static_cast<std::size_t>(row)]->setAccessibleName(
+        Words::tr("%1 %2", "a caption and its number")
+            .arg(Words::tr(kMachineCaptions[row]), QString::number(values[row])));
+  }
+}
+
+void StatisticsWindow::ShowPlayer() {
   const PlayerTotals* totals[] = {&history_.Session(), &history_.AllTime()};
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < 2; ++column) {
@@ -339,14 +371,6 @@ void StatisticsWindow::ShowNumbers() {
       label->setAccessibleName(NumberName(Words::tr(kRowCaptions[row]),
                                           Words::tr(kColumnCaptions[column]), label->text()));
     }
-  }
-  const Tally machine = hooks_.machine ? hooks_.machine() : Tally{};
-  const std::int32_t values[] = {machine.tours, machine.player_wins, machine.computer_wins};
-  for (int row = 0; row < 3; ++row) {
-    machine_[static_cast<std::size_t>(row)]->setText(QString::number(values[row]));
-    machine_[static_cast<std::size_t>(row)]->setAccessibleName(
-        Words::tr("%1 %2", "a caption and its number")
-            .arg(Words::tr(kMachineCaptions[row]), QString::number(values[row])));
   }
   chart_->SetSeries(WinRateOverTime(history_.Tours(), UtcOffset()), BestPlay());
 }
@@ -388,9 +412,6 @@ void StatisticsWindow::ShowTours() {
     select->setSelected(true);
   }
   replay_->setEnabled(select != nullptr);
-  for (int column = 0; column < kMistakes; ++column) {
-    list_->resizeColumnToContents(column);
-  }
 }
 
 void StatisticsWindow::ReplaySelected() {

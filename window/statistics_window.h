@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 #include "controls.h"
@@ -117,7 +119,8 @@ class StatisticsWindow : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void ShowNumbers();
+  void ShowMachine();
+  void ShowPlayer();
   void ShowTours();
   void ConfirmedReset(bool machine);
   [[nodiscard]] std::int64_t UtcOffset() const;
@@ -126,6 +129,10 @@ class StatisticsWindow : public QDialog {
   StatisticsHooks hooks_;
   QTimeZone zone_;
   PlayerHistory history_;
+  // What the player's numbers, the chart and the list show: how far the journal was read, from
+  // where this session's tours count, and the damaged lines. They are drawn again only when this
+  // changes, as at most refreshes nothing has.
+  std::optional<std::tuple<std::uint64_t, std::uint64_t, std::int32_t>> shown_;
   std::vector<QLabel*> numbers_;  // kRows rows of two
   std::vector<QLabel*> machine_;  // tours played, your wins, the computer's wins
   WinRateChart* chart_;
