@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <algorithm>
@@ -156,25 +156,18 @@ void WinRateChart::paintEvent(QPaintEvent*) {
     // The player's win rate.
     const int count = static_cast<int>(series_.points.size());
     const QColor rate_colour = toolkit::ReadableOn(toolkit::kGreen, base);
-    QPainterPath line;
+    QPolygonF line;
     for (int i = 0; i < count; ++i) {
       const RatePoint& point = series_.points[static_cast<std::size_t>(i)];
-      const double y = plot.top() + (1.0 - point.WinRate()) * plot.height();
-      const QPointF at(PointX(i, count, plot), y);
-      if (i == 0) {
-        line.moveTo(at);
-      } else {
-        line.lineTo(at);
-      }
+      line << QPointF(PointX(i, count, plot), plot.top() + (1.0 - point.WinRate()) * plot.height());
     }
     painter.setPen(QPen(rate_colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(line);
+    painter.drawPolyline(line);
     if (count <= kDottedPoints) {
       painter.setPen(Qt::NoPen);
       painter.setBrush(rate_colour);
-      for (int i = 0; i < count; ++i) {
-        painter.drawEllipse(line.elementAt(i), kDotRadius, kDotRadius);
+      for (const QPointF& at : line) {
+        painter.drawEllipse(at, kDotRadius, kDotRadius);
       }
       painter.setBrush(Qt::NoBrush);
     }

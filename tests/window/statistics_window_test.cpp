@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "contrast.h"
 #include "journal.h"
 #include "statistics_window.h"
 #include "window_fixture.h"
@@ -479,6 +480,54 @@ class StatisticsWindowTest : public QObject {
       QCOMPARE(image.pixelColor(x, teal.back() + 1), QColor(Qt::white));
     }
     QVERIFY(dash_columns > 0);
+  }
+
+  // On a dark palette the lines take lighter shades of their hues that stand out from the
+  // chart's background as text must, 4.5:1: the best play's name is written in its line's colour.
+  void chartIsReadableOnADarkPalette() {
+    RateSeries series;
+    series.by_day = true;
+    for (int day = 0; day < 8; ++day) {
+      series.points.push_back({20788 + day, 1 + 4 * day, 4, 3});
+    }
+    const auto render = [&series](const QPalette& palette) {
+      WinRateChart chart(nullptr);
+      chart.setPalette(palette);
+      chart.resize(400, 230);
+      chart.SetSeries(series, 0.4032);
+      QImage image(chart.size(), QImage::Format_RGB32);
+      chart.render(&image);
+      return image;
+    };
+    QPalette dark(QColor(53, 53, 53));  // GTK's Adwaita dark
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    dark.setColor(QPalette::Text, QColor(238, 238, 236));
+    const QImage light_image = render(Light());
+    const QImage dark_image = render(dark);
+    // Where each line lies, found on the light palette in its designed colour.
+    const std::vector<int> teal = RowsOf(light_image, kTeal);
+    const std::vector<int> green = RowsOf(light_image, QColor(0, 128, 0));
+    QVERIFY(!teal.empty());
+    QVERIFY(!green.empty());
+    const struct {
+      int row;
+      QColor designed;
+      int hue;
+    } lines[] = {{teal.front(), kTeal, 180}, {green.front(), QColor(0, 128, 0), 120}};
+    for (const auto& line : lines) {
+      int seen = 0;
+      for (int x = light_image.width() / 4; x < light_image.width() * 3 / 4; ++x) {
+        if (light_image.pixelColor(x, line.row) != line.designed) {
+          continue;
+        }
+        ++seen;
+        const QColor shade = dark_image.pixelColor(x, line.row);
+        QVERIFY2(toolkit::ContrastRatio(shade, QColor(45, 45, 45)) >= 4.5,
+                 qPrintable(shade.name()));
+        QVERIFY2(qAbs(shade.hslHue() - line.hue) <= 10, qPrintable(shade.name()));
+      }
+      QVERIFY(seen > 0);
+    }
   }
 
   void rateHeightsFallOnPixelCentres_data() {
