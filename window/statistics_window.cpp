@@ -287,7 +287,7 @@ StatisticsWindow::StatisticsWindow(const store::Journal& journal, StatisticsHook
     button->setAccessibleName(button->text().remove(QStringLiteral("…")));
   }
   replay_->setAccessibleDescription(
-      Words::tr("Раздаёт выбранному туру те же карты в главном окне"));
+      Words::tr("Раздаёт в главном окне те же карты, что в выбранном туре"));
   setTabOrder(chart_, list_);
   setTabOrder(list_, replay_);
   setTabOrder(replay_, export_);

@@ -532,7 +532,7 @@ Version - </translation>
         <translation>All players of this computer</translation>
     </message>
     <message>
-        <source>Раздаёт выбранному туру те же карты в главном окне</source>
+        <source>Раздаёт в главном окне те же карты, что в выбранном туре</source>
         <translation>Deals the selected tour&apos;s cards again in the main window</translation>
     </message>
     <message>
