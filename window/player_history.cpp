@@ -2,7 +2,6 @@
 #include "player_history.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -13,41 +12,6 @@ using Kind = store::JournalLine::Kind;
 
 // The shortest line a tour can have, near enough: what the summaries are reserved by.
 constexpr std::uint64_t kShortTourLine = 100;
-constexpr std::size_t kChunk = std::size_t{1} << 20;
-
-// Each whole line from byte `from` on, as Journal::Lines gives them, read a megabyte at a time
-// into one buffer: reading years of tours whole into a string of their size would cost more than
-// the reading itself (the pages of a new block of tens of megabytes, and zeros written into them).
-template <class Visit>
-std::error_code WholeLines(const std::filesystem::path& path, std::uint64_t from, Visit&& visit) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !in.seekg(static_cast<std::streamoff>(from))) {
-    return std::make_error_code(std::errc::no_such_file_or_directory);
-  }
-  std::vector<char> buffer(kChunk);
-  std::size_t kept = 0;     // the start of a line the last chunk cut, moved to the front
-  std::uint64_t at = from;  // where buffer[0] is in the journal
-  while (in) {
-    in.read(buffer.data() + kept, static_cast<std::streamsize>(buffer.size() - kept));
-    const std::size_t filled = kept + static_cast<std::size_t>(in.gcount());
-    const std::string_view bytes(buffer.data(), filled);
-    std::size_t line = 0;
-    for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
-         end = bytes.find('\n', line)) {
-      if (!visit(bytes.substr(line, end - line), at + line)) {
-        return {};
-      }
-      line = end + 1;
-    }
-    kept = filled - line;
-    std::memmove(buffer.data(), buffer.data() + line, kept);
-    at += line;
-    if (kept == buffer.size()) {
-      buffer.resize(buffer.size() * 2);  // a line longer than the buffer: no journal's, but read
-    }
-  }
-  return in.bad() ? std::make_error_code(std::errc::io_error) : std::error_code();
-}
 
 // The journal's name as its first line gives it; empty when there is none to read.
 std::string JournalName(const std::filesystem::path& path) {
@@ -87,7 +51,7 @@ std::error_code PlayerHistory::Update(const store::Journal& journal, std::uint64
   if (size > end_) {
     tours_.reserve(tours_.size() + static_cast<std::size_t>((size - end_) / kShortTourLine));
   }
-  error = WholeLines(journal.Path(), end_, [this](std::string_view line, std::uint64_t at) {
+  error = ReadWholeLines(journal.Path(), end_, [this](std::string_view line, std::uint64_t at) {
     const store::JournalLine read = store::ReadJournalLine(line);
     if (read.kind == Kind::kTour) {
       const TourSummary summary = Summarize(read.tour);
@@ -121,8 +85,8 @@ std::error_code PlayerHistory::ReadRecent(const store::Journal& journal) {
   }
   // Only as far as the pass went: the totals and the list tell of the same tours.
   const std::uint64_t end = end_;
-  const std::error_code error =
-      journal.Lines(recent_at_.front(), [this, end](std::string_view line, std::uint64_t at) {
+  const std::error_code error = ReadWholeLines(
+      journal.Path(), recent_at_.front(), [this, end](std::string_view line, std::uint64_t at) {
         if (at >= end) {
           return false;
         }

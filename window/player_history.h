@@ -7,7 +7,10 @@
 // a journal started again is read from its beginning.
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <system_error>
@@ -17,6 +20,42 @@
 #include "player_statistics.h"
 
 namespace zufta::window {
+
+// Each whole line of the journal at `path` from byte `from` on, as Journal::Lines gives them
+// (`visit` returns false to stop), read a megabyte at a time into one buffer: reading years of
+// tours whole into a string of their size would cost more than the reading itself (the pages of a
+// new block of tens of megabytes, and zeros written into them).
+template <class Visit>
+std::error_code ReadWholeLines(const std::filesystem::path& path, std::uint64_t from,
+                               Visit&& visit) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !in.seekg(static_cast<std::streamoff>(from))) {
+    return std::make_error_code(std::errc::no_such_file_or_directory);
+  }
+  std::vector<char> buffer(std::size_t{1} << 20);
+  std::size_t kept = 0;     // the start of a line the last chunk cut, moved to the front
+  std::uint64_t at = from;  // where buffer[0] is in the journal
+  while (in) {
+    in.read(buffer.data() + kept, static_cast<std::streamsize>(buffer.size() - kept));
+    const std::size_t filled = kept + static_cast<std::size_t>(in.gcount());
+    const std::string_view bytes(buffer.data(), filled);
+    std::size_t line = 0;
+    for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
+         end = bytes.find('\n', line)) {
+      if (!visit(bytes.substr(line, end - line), at + line)) {
+        return {};
+      }
+      line = end + 1;
+    }
+    kept = filled - line;
+    std::memmove(buffer.data(), buffer.data() + line, kept);
+    at += line;
+    if (kept == buffer.size()) {
+      buffer.resize(buffer.size() * 2);  // a line longer than the buffer: no journal's, but read
+    }
+  }
+  return in.bad() ? std::make_error_code(std::errc::io_error) : std::error_code();
+}
 
 class PlayerHistory {
  public:

@@ -490,17 +490,18 @@ void StatisticsWindow::Export() {
   } else {
     // Written a megabyte at a time: years of tours make a table of tens of megabytes.
     std::string text = CsvHeader();
-    const std::error_code error = journal_.Lines(0, [&](std::string_view line, std::uint64_t) {
-      const store::JournalLine read = store::ReadJournalLine(line);
-      if (read.kind == store::JournalLine::Kind::kTour) {
-        text += CsvRow(read.tour);
-      }
-      if (text.size() >= (1 << 20)) {
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        text.clear();
-      }
-      return true;
-    });
+    const std::error_code error =
+        ReadWholeLines(journal_.Path(), 0, [&](std::string_view line, std::uint64_t) {
+          const store::JournalLine read = store::ReadJournalLine(line);
+          if (read.kind == store::JournalLine::Kind::kTour) {
+            text += CsvRow(read.tour);
+          }
+          if (text.size() >= (1 << 20)) {
+            file.write(text.data(), static_cast<qint64>(text.size()));
+            text.clear();
+          }
+          return true;
+        });
     file.write(text.data(), static_cast<qint64>(text.size()));
     if (error && error != std::errc::no_such_file_or_directory) {
       failure = QString::fromStdString(error.message());
