@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journal.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <chrono>
@@ -20,6 +21,38 @@ constexpr std::string_view kRanks[] = {"6", "7", "8", "9", "10", "J", "Q", "K", 
 constexpr std::string_view kSuits = "SHDC";
 constexpr std::string_view kHeader = "Zufta journal 1 ";
 
+// Eight characters of a line at once, in memory order (the first in the lowest byte). Where the
+// machine keeps words the other way round, the numbers are read a digit at a time.
+constexpr bool kWordsInLineOrder = std::endian::native == std::endian::little;
+
+std::uint64_t WordAt(const char* at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The bytes of `word` that are no digit, bit i for byte i: a byte is a digit when its high half
+// is 3 and its low half 9 or less.
+std::uint32_t NotDigits(std::uint64_t word) {
+  const std::uint64_t not_digit =
+      ((word & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
+      (((word & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
+  const std::uint64_t high_bits =
+      (((not_digit & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | not_digit) & 0x8080808080808080;
+  return static_cast<std::uint32_t>(((high_bits >> 7) * 0x0102040810204080) >> 56);
+}
+
+// The value of the 1 to 8 digits that begin `word`: their values moved to the top of the word,
+// zeros before them (a borrow from the bytes after them goes further up, out of the word), then
+// added up in pairs, fours and all eight.
+std::uint64_t DigitsValue(std::uint64_t word, int digits) {
+  std::uint64_t v = (word - 0x3030303030303030) << (8 * (8 - digits));
+  v = v * 10 + (v >> 8);
+  return ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+          ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+         32;
+}
+
 // std::from_chars in base 10, here where the compiler can inline it: numbers are most of a
 // journal's bytes. The same result: the longest run of digits (after a '-' for a signed type) is
 // taken and the end of the run returned, or `at` when there is none; a value too large for the
@@ -30,36 +63,21 @@ const char* FromChars(const char* at, const char* end, Number& value) {
   using Magnitude = std::make_unsigned_t<Number>;
   const char* next = at;
   Magnitude sum = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Eight characters at once: the run of digits at their front is found and its value worked
-    // out without a branch a digit (the end of each number would mispredict one). A run of eight
-    // goes on in the loop below; a '-' and the line's last bytes take the loop alone.
+  if constexpr (kWordsInLineOrder) {
+    // The run of digits at the front of eight characters, found and added up without a branch a
+    // digit (the end of each number would mispredict one). A run of eight goes on in the loop
+    // below; a '-' and the line's last bytes take the loop alone.
     if (end - at >= 8 && *at != '-') {
-      std::uint64_t word = 0;
-      std::memcpy(&word, at, sizeof word);
-      // A byte is a digit when its high half is 3 and its low half 9 or less.
-      const std::uint64_t not_digit =
-          ((word & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
-          (((word & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0);
-      const std::uint64_t first_bits =
-          (((not_digit & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | not_digit) &
-          0x8080808080808080;
-      const int digits = std::countr_zero(first_bits) / 8;  // 8 when all are
+      const std::uint64_t word = WordAt(at);
+      const int digits = std::countr_zero(NotDigits(word) | 0x100u);  // 8 when all are
       if (digits == 0) {
         return at;
       }
-      // The digits' values moved to the top of the word, zeros before them (a borrow from the
-      // bytes after the run goes further up, out of the word); then pairs, fours, all eight.
-      std::uint64_t v = (word - 0x3030303030303030) << (8 * (8 - digits));
-      v = v * 10 + (v >> 8);
-      v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-           ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-          32;
       if (digits < 8) {
-        value = static_cast<Number>(v);  // below 10^7: within every type read here
+        value = static_cast<Number>(DigitsValue(word, digits));  // below 10^7: fits every type
         return at + digits;
       }
-      sum = static_cast<Magnitude>(v);
+      sum = static_cast<Magnitude>(DigitsValue(word, 8));
       next = at + 8;
     }
   }
@@ -186,11 +204,39 @@ void SkipValue(const char*& at, const char* end) {
   }
 }
 
-// "192236,752412,55352"
+// "192236,752412,55352": win, loss and tie, each up to the separator after it.
 bool ReadOddsAt(const char*& at, const char* end, Odds& odds) {
   std::uint32_t win = 0, loss = 0, tie = 0;
-  if (!ReadNumberAt(at, end, win) || !ReadCharAt(at, end, ',') || !ReadNumberAt(at, end, loss) ||
-      !ReadCharAt(at, end, ',') || !ReadNumberAt(at, end, tie) || win + loss + tie > 1000010) {
+  bool read = false;
+  if constexpr (kWordsInLineOrder) {
+    // The three numbers found at once from where the digits stop in the next 24 characters, then
+    // added up each on its own. Numbers of up to 7 digits are the game's; any other text is read
+    // a number at a time below.
+    if (end - at >= 32) {
+      const std::uint32_t stops = NotDigits(WordAt(at)) | NotDigits(WordAt(at + 8)) << 8 |
+                                  NotDigits(WordAt(at + 16)) << 16 | 0xFF000000u;
+      const int win_end = std::countr_zero(stops);
+      const int loss_end = std::countr_zero(stops >> (win_end + 1)) + win_end + 1;
+      const int tie_end = std::countr_zero(stops >> (loss_end + 1)) + loss_end + 1;
+      if (win_end >= 1 && win_end <= 7 && at[win_end] == ',' && loss_end - win_end >= 2 &&
+          loss_end - win_end <= 8 && at[loss_end] == ',' && tie_end - loss_end >= 2 &&
+          tie_end - loss_end <= 8 && tie_end < 24) {
+        win = static_cast<std::uint32_t>(DigitsValue(WordAt(at), win_end));
+        loss = static_cast<std::uint32_t>(
+            DigitsValue(WordAt(at + win_end + 1), loss_end - win_end - 1));
+        tie = static_cast<std::uint32_t>(
+            DigitsValue(WordAt(at + loss_end + 1), tie_end - loss_end - 1));
+        at += tie_end;
+        read = true;
+      }
+    }
+  }
+  if (!read &&
+      (!ReadNumberAt(at, end, win) || !ReadCharAt(at, end, ',') || !ReadNumberAt(at, end, loss) ||
+       !ReadCharAt(at, end, ',') || !ReadNumberAt(at, end, tie))) {
+    return false;
+  }
+  if (win + loss + tie > 1000010) {
     return false;
   }
   odds = {win / 1e6, loss / 1e6, tie / 1e6};
@@ -200,12 +246,23 @@ bool ReadOddsAt(const char*& at, const char* end, Odds& odds) {
 // "10H,6S,7C": added to the cards the hand holds; a ',' at the end is allowed.
 bool ReadHandAt(const char*& at, const char* end, Hand& hand) {
   while (!AtValueEnd(at, end)) {
-    const char* const card_begin = at;
-    while (!AtValueEnd(at, end) && *at != ',') {
-      ++at;
+    // A card as the game writes it, read at its length ("10" is the one rank of two characters)
+    // when a separator follows it; anything else is split at the separator and read as it is.
+    const std::size_t left = static_cast<std::size_t>(end - at);
+    const std::size_t length = left >= 3 && at[0] == '1' && at[1] == '0' ? 3 : 2;
+    std::optional<Card> card;
+    if (left >= length && (AtValueEnd(at + length, end) || at[length] == ',')) {
+      card = CardOf(std::string_view(at, length));
     }
-    const std::optional<Card> card =
-        CardOf(std::string_view(card_begin, static_cast<std::size_t>(at - card_begin)));
+    if (card) {
+      at += length;
+    } else {
+      const char* const card_begin = at;
+      while (!AtValueEnd(at, end) && *at != ',') {
+        ++at;
+      }
+      card = CardOf(std::string_view(card_begin, static_cast<std::size_t>(at - card_begin)));
+    }
     if (!card || hand.count == Hand::kSlots || hand.Holds(*card)) {
       return false;
     }
@@ -266,14 +323,25 @@ bool ReadTwoDigits(std::string_view text, std::size_t at, unsigned& value) {
   return high < 10 && low < 10;
 }
 
+// The year, as ReadNumber reads its four characters into an int: four digits, or a '-' and the
+// digits of a year before the common era.
+bool ReadYear(std::string_view text, int& year) {
+  unsigned high = 0, low = 0;
+  if (ReadTwoDigits(text, 0, high) && ReadTwoDigits(text, 2, low)) {
+    year = static_cast<int>(high * 100 + low);
+    return true;
+  }
+  return ReadNumber(text.substr(0, 4), year);
+}
+
 bool ReadTime(std::string_view text, std::int64_t& time) {
   using namespace std::chrono;
   int y = 0;
   unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
   if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z' || !ReadNumber(text.substr(0, 4), y) ||
-      !ReadTwoDigits(text, 5, mo) || !ReadTwoDigits(text, 8, d) || !ReadTwoDigits(text, 11, h) ||
-      !ReadTwoDigits(text, 14, mi) || !ReadTwoDigits(text, 17, s) || h > 23 || mi > 59 || s > 60) {
+      text[16] != ':' || text[19] != 'Z' || !ReadYear(text, y) || !ReadTwoDigits(text, 5, mo) ||
+      !ReadTwoDigits(text, 8, d) || !ReadTwoDigits(text, 11, h) || !ReadTwoDigits(text, 14, mi) ||
+      !ReadTwoDigits(text, 17, s) || h > 23 || mi > 59 || s > 60) {
     return false;
   }
   const year_month_day day{year{y}, month{mo}, std::chrono::day{d}};
@@ -287,20 +355,46 @@ bool ReadTime(std::string_view text, std::int64_t& time) {
 // The key at `at`, up to its '=' (taken too) or the space after it. The keys the game writes
 // are known at their first character and compared whole, without a search for the '='.
 std::string_view ReadKeyAt(const char*& at, const char* end) {
-  static constexpr std::string_view kKeys[] = {
-      "deal=", "you=", "computer=", "moves=", "hint=", "outcome="};
-  for (const std::string_view key : kKeys) {
-    if (*at == key.front() && static_cast<std::size_t>(end - at) >= key.size() &&
-        std::memcmp(at, key.data(), key.size()) == 0) {
-      at += key.size();
-      return key.substr(0, key.size() - 1);
+  // One key is compared, known by its first character, at its length known when compiling.
+  const auto known = [&at, end](const auto& name) {
+    constexpr std::size_t kLength = sizeof name - 1;  // with its '='
+    if (static_cast<std::size_t>(end - at) < kLength || std::memcmp(at, name, kLength) != 0) {
+      return std::string_view();
     }
+    at += kLength;
+    return std::string_view(name, kLength - 1);
+  };
+  std::string_view key;
+  switch (*at) {
+    case 'd':
+      key = known("deal=");
+      break;
+    case 'y':
+      key = known("you=");
+      break;
+    case 'c':
+      key = known("computer=");
+      break;
+    case 'm':
+      key = known("moves=");
+      break;
+    case 'h':
+      key = known("hint=");
+      break;
+    case 'o':
+      key = known("outcome=");
+      break;
+    default:
+      break;
+  }
+  if (!key.empty()) {
+    return key;
   }
   const char* const begin = at;
   while (!AtValueEnd(at, end) && *at != '=') {
     ++at;
   }
-  const std::string_view key(begin, static_cast<std::size_t>(at - begin));
+  key = std::string_view(begin, static_cast<std::size_t>(at - begin));
   at += at != end && *at == '=' ? 1 : 0;
   return key;
 }
@@ -439,9 +533,20 @@ JournalLine ReadJournalLine(std::string_view line) {
     read.id = line.substr(kHeader.size());
     return read;
   }
-  const std::string_view kind = Take(line, ' ');
+  // A tour's line begins with its kind and its time, of 20 characters, taken as they stand
+  // where a space follows them; other lines are split at their spaces.
+  std::string_view kind;
+  std::string_view time_text;
+  if (line.size() >= 25 && line.starts_with("tour ") && (line.size() == 25 || line[25] == ' ')) {
+    kind = line.substr(0, 4);
+    time_text = line.substr(5, 20);
+    line.remove_prefix(std::min<std::size_t>(line.size(), 26));
+  } else {
+    kind = Take(line, ' ');
+    time_text = Take(line, ' ');
+  }
   std::int64_t time = 0;
-  if (!ReadTime(Take(line, ' '), time)) {
+  if (!ReadTime(time_text, time)) {
     return read;
   }
   if (kind == "tour") {
