@@ -113,8 +113,7 @@ bool ReadNumber(std::string_view text, Number& value) {
 }
 
 // The text up to `separator` (or all of it), taken off the front of `rest`. A plain loop: the
-// parts are a few bytes long, where a call to memchr costs more than the search (a journal of
-// years is read whole each time the statistics window opens).
+// parts are a few bytes long, where a call to memchr costs more than the search.
 std::string_view Take(std::string_view& rest, char separator) {
   const char* const begin = rest.data();
   const char* const end = begin + rest.size();
@@ -173,8 +172,8 @@ inline std::optional<Card> CardOf(std::string_view text) {
 
 // A tour's line is read in one pass, a cursor `at` moving towards the line's `end`: splitting it
 // at each separator in turn went over every byte four or five times, and a journal of years is
-// read whole each time the statistics window opens. What the cursor accepts is exactly what the
-// separators would: a value ends at a space, each number is as ReadNumber takes it (the longest
+// read whole whenever the player's statistics are shown. What the cursor accepts is exactly what
+// the separators would: a value ends at a space, each number is as ReadNumber takes it (the longest
 // run that from_chars reads) and must be followed by the separator the split would cut at.
 template <class Number>
 bool ReadNumberAt(const char*& at, const char* end, Number& value) {
