@@ -6,6 +6,7 @@
 // the keyboard alone, and the English texts.
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -764,7 +765,8 @@ class StatisticsWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(boxes.seen.size()), 1, 10000);
     QCOMPARE(boxes.seen.front().caption, QStringLiteral("Экспорт туров"));
     QCOMPARE(boxes.seen.front().icon, QMessageBox::Critical);
-    const QString prefix = QStringLiteral("Туры не записаны в файл %1: ").arg(path);
+    const QString prefix =
+        QStringLiteral("Туры не записаны в файл %1: ").arg(QDir::toNativeSeparators(path));
     QVERIFY2(boxes.seen.front().text.startsWith(prefix), qPrintable(boxes.seen.front().text));
     QVERIFY2(boxes.seen.front().text.size() > prefix.size() + 3,
              qPrintable(boxes.seen.front().text));
