@@ -2,6 +2,7 @@
 #include "statistics_texts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QStringList>
 #include <cmath>
 
@@ -19,12 +20,11 @@ class Words {
 }  // namespace
 
 QString DecimalText(double value, int decimals) {
-  return QString::number(value, 'f', decimals)
-      .replace(QLatin1Char('.'), Words::tr(",", "the decimal separator"));
+  return QLocale().toString(value, 'f', decimals);
 }
 
 QString PercentText(double share, int decimals) {
-  return Words::tr("%1%", "a percentage").arg(DecimalText(share * 100.0, decimals));
+  return DecimalText(share * 100.0, decimals) + QLatin1Char('%');
 }
 
 QString StreakText(std::int32_t streak) {

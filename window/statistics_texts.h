@@ -12,7 +12,8 @@
 // (InstallLanguage) before these are called.
 namespace zufta::window {
 
-// "40,3%": a share from 0 to 1, with the language's decimal separator.
+// "40,3%": a share from 0 to 1, written as the language writes numbers (QLocale's default, which
+// InstallLanguage sets).
 [[nodiscard]] QString PercentText(double share, int decimals);
 // "0,42"
 [[nodiscard]] QString DecimalText(double value, int decimals);

@@ -352,16 +352,6 @@ Version - </translation>
         <source>Журнал туров: пропущено повреждённых строк: %1</source>
         <translation>Tour journal: damaged lines skipped: %1</translation>
     </message>
-    <message>
-        <source>,</source>
-        <comment>the decimal separator</comment>
-        <translation>.</translation>
-    </message>
-    <message>
-        <source>%1%</source>
-        <comment>a percentage</comment>
-        <translation>%1%</translation>
-    </message>
     <message numerus="yes">
         <source>%n побед подряд</source>
         <translation>
