@@ -208,6 +208,8 @@ void TMainWindow::CreateMenus() {
   NMM->SetEnabled(false);
   TCM = item(tr("Взять карту"), kIconHand, N1);
   TCM->SetStoredShortcut(kCtrlT);
+  N8 = new MenuItem(tr("Статистика…"), N1);
+  N8->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   // The caption "-" of the description stands for a separator line; Qt would print it as text.
   N6 = new MenuItem(QString(), N1);
   N6->setSeparator(true);
@@ -215,6 +217,7 @@ void TMainWindow::CreateMenus() {
   N1->addAction(TCM);
   N1->addAction(NMM);
   N1->addAction(NTM);
+  N1->addAction(N8);
   N1->addAction(N6);
   N1->addAction(EX);
 
@@ -252,6 +255,13 @@ void TMainWindow::CreateMenus() {
   }
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
   connect(N4, &MenuItem::Click, this, [this](MenuItem* sender) { N4Click(sender); });
+  connect(N8, &MenuItem::Click, this, [this](MenuItem* sender) { N8Click(sender); });
+  connect(keeper_, &StatisticsKeeper::Totals, this, [this](const Tally& totals) {
+    game_.CountersFrom(totals);
+    if (statistics_ != nullptr) {
+      statistics_->Refresh();
+    }
+  });
   connect(keeper_, &StatisticsKeeper::Notice, InfoBar,
           [this](const QString& text) { InfoBar->ShowNotice(text); });
 }
@@ -336,6 +346,34 @@ void TMainWindow::N4Click(QObject*) {
   rules_->activateWindow();
 }
 
+void TMainWindow::N8Click(QObject*) {
+  if (closing_) {
+    return;
+  }
+  // One statistics window at a time: asking again brings it forward.
+  if (statistics_ == nullptr) {
+    StatisticsHooks hooks;
+    hooks.machine = [this] {
+      const GameState& state = game_.State();
+      return Tally{state.ToursCount, state.PlayerWins, state.ComputerWinsCount};
+    };
+    hooks.session_start = [this] { return keeper_->SessionStart(); };
+    hooks.may_write_machine = [this] { return keeper_->MayWriteMachine(); };
+    hooks.replay = [this](const TourRecord& tour) {
+      if (Replay(tour)) {
+        activateWindow();
+      } else {
+        InfoBar->ShowNotice(tr("Раздачу можно сыграть ещё раз между турами"));
+      }
+    };
+    hooks.reset = [this](bool machine) { keeper_->Reset(machine); };
+    statistics_ = new StatisticsWindow(keeper_->Journal(), std::move(hooks), this);
+  }
+  statistics_->show();
+  statistics_->raise();
+  statistics_->activateWindow();
+}
+
 void TMainWindow::FormCloseQuery(QObject*, bool&) {
   SaveStatistics();
 }
@@ -350,6 +388,7 @@ void TMainWindow::OnCloseQuery() {
   EX->SetEnabled(false);
   N3->SetEnabled(false);
   N4->SetEnabled(false);
+  N8->SetEnabled(false);
   bool can_close = true;
   FormCloseQuery(this, can_close);
 }
@@ -481,6 +520,9 @@ void TMainWindow::TourDecided(Outcome outcome) {
   tour.hint = SH->Checked();
   tour.outcome = outcome;
   keeper_->TourDecided(tour, Options());
+  if (statistics_ != nullptr && statistics_->isVisible()) {
+    statistics_->Refresh();
+  }
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {

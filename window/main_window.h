@@ -18,6 +18,7 @@
 #include "pictures.h"
 #include "rules_window.h"
 #include "statistics_keeper.h"
+#include "statistics_window.h"
 #include "table_layout.h"
 #include "table_readers.h"
 
@@ -101,6 +102,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   pictures::PictureSet IL;
   // Added to the description: the rules of the game, under "Помощь" and on F1.
   MenuItem* N4;
+  // Added: the player's statistics, under "Игра" and on Ctrl+S.
+  MenuItem* N8;
 
   // --- event handlers ---
   void TCClick(QObject* sender);
@@ -114,6 +117,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void AMCClick(QObject* sender);
   void N3Click(QObject* sender);
   void N4Click(QObject* sender);
+  void N8Click(QObject* sender);
 
   // --- the table ---
   void PaintCard(Card card, std::int32_t slot, Side side) override;
@@ -141,6 +145,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   bool Replay(const TourRecord& tour);
   // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
   [[nodiscard]] RulesWindow* Rules() const { return rules_; }
+  // The statistics window once it has been asked for; Escape hides it, the next Ctrl+S shows it.
+  [[nodiscard]] StatisticsWindow* Statistics() const { return statistics_; }
   [[nodiscard]] const StatisticsKeeper& Keeper() const { return *keeper_; }
 
   // --- the end of the run ---
@@ -190,6 +196,7 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   OddsHint hint_;
   std::unique_ptr<TableReaders> readers_;
   QPointer<RulesWindow> rules_;
+  QPointer<StatisticsWindow> statistics_;
   bool closing_ = false;
 };
 

@@ -279,12 +279,14 @@ void MainWindowTest::windowDescriptionGeometry() {
     QCOMPARE(QApplication::focusWidget(), next);
   }
   const QList<QAction*> game = w.N1->actions();
-  QCOMPARE(game.size(), 5);
+  QCOMPARE(game.size(), 6);
   QCOMPARE(game[0], w.TCM);
   QCOMPARE(game[1], w.NMM);
   QCOMPARE(game[2], w.NTM);
-  QVERIFY(game[3]->isSeparator());
-  QCOMPARE(game[4], w.EX);
+  QCOMPARE(game[3], w.N8);  // the statistics, added before the separator
+  QCOMPARE(w.N8->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  QVERIFY(game[4]->isSeparator());
+  QCOMPARE(game[5], w.EX);
 }
 
 // The layout centres the numbers and lines up the captions by these sizes; they come from the

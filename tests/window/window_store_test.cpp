@@ -5,9 +5,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include "file_store.h"
@@ -43,6 +47,7 @@ class WindowStoreTest : public QObject {
   void anOldOwnFileIsTakenOverOnce_data();
   void anOldOwnFileIsTakenOverOnce();
   void anUnwritableJournalCountsTheToursAllTheSame();
+  void statisticsWindowFollowsThePlayReplaysAndResets();
   void inputQueuedBehindTheCloseDoesNothing();
   void messageBoxesBelongToTheMainWindow();
 };
@@ -484,6 +489,63 @@ void WindowStoreTest::anUnwritableJournalCountsTheToursAllTheSame() {
   s.CloseByTheCloseBox();
   QVERIFY(s.Settled());
   QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000002"));  // not counted twice
+}
+
+// The statistics window of the real game: opened by Ctrl+S, following each decided tour, dealing a
+// listed tour again as practice, and a reset of everything reaching the main window's numbers.
+void WindowStoreTest::statisticsWindowFollowsThePlayReplaysAndResets() {
+  TempStore store;
+  store.PutKeyFile(RegText("\"ToursPlayed\"=dword:00000005\n\"YourWins\"=dword:00000002\n"));
+  StoredWindow s(&store.System());
+  TMainWindow& w = *s.window;
+  w.SM->trigger();
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  zufta::window::StatisticsWindow* stats = w.Statistics();
+  QVERIFY(stats != nullptr);
+  QTRY_VERIFY_WITH_TIMEOUT(stats->isVisible(), 20000);
+  QCOMPARE(stats->Tours()->topLevelItemCount(), 0);
+  PlayATour(w);  // from the clock's seed, as the game deals
+  const zufta::Hand dealt = s.State().player;
+  const zufta::Outcome outcome = s.State().outcome;
+  QCOMPARE(stats->Tours()->topLevelItemCount(), 1);
+  QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kTours, 0)->text(), QStringLiteral("1"));
+  QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kWins, 0)->text(),
+           QString::number(outcome == zufta::Outcome::PlayerWon ? 1 : 0));
+  QTest::mouseClick(w.NT, Qt::LeftButton);
+  const zufta::GameState before = s.State();
+  stats->Tours()->setCurrentItem(stats->Tours()->topLevelItem(0));
+  QTest::mouseClick(stats->ReplayButton(), Qt::LeftButton);
+  QVERIFY(s.State().practice);
+  QVERIFY(w.InfoBar->Text().startsWith(QString::fromUtf8("Повтор раздачи ")));
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QCOMPARE(s.State().player.cards[0], dealt.cards[0]);  // the listed tour's cards again
+  QCOMPARE(s.State().player.cards[1], dealt.cards[1]);
+  if (w.NM->isEnabled()) {
+    QTest::mouseClick(w.NM, Qt::LeftButton);
+  }
+  QCOMPARE(s.State().ComputerWinsCount, before.ComputerWinsCount);
+  QCOMPARE(stats->Tours()->topLevelItemCount(), 1);  // the practice tour is not journaled
+  QVERIFY(s.Settled());
+  // Everything starts again: the machine-wide numbers too, as this player may write them.
+  stats->AskReset();
+  QTRY_VERIFY_WITH_TIMEOUT(stats->Confirmation() != nullptr, 20000);
+  QMessageBox* box = stats->Confirmation();
+  QTest::mouseClick(box->checkBox(), Qt::LeftButton);
+  for (QAbstractButton* button : box->buttons()) {
+    if (box->buttonRole(button) == QMessageBox::AcceptRole ||
+        box->buttonRole(button) == QMessageBox::DestructiveRole) {
+      QTest::mouseClick(button, Qt::LeftButton);
+      break;
+    }
+  }
+  QTRY_COMPARE_WITH_TIMEOUT(w.TP->text(), QStringLiteral("0"), 20000);
+  QCOMPARE(w.YW->text(), QStringLiteral("0"));
+  QCOMPARE(w.CW->text(), QStringLiteral("0"));
+  QVERIFY(s.Settled());
+  QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000001"));
+  QCOMPARE(stats->Tours()->topLevelItemCount(), 0);
+  QTest::mouseClick(w.NT, Qt::LeftButton);  // the practice is over; the next tour is number 1
+  QCOMPARE(w.TP->text(), QStringLiteral("1"));
 }
 
 void WindowStoreTest::inputQueuedBehindTheCloseDoesNothing() {

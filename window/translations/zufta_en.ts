@@ -608,6 +608,14 @@ Version - </translation>
         <source>лучшая игра %1</source>
         <translation>best play %1</translation>
     </message>
+    <message>
+        <source>Статистика…</source>
+        <translation>Statistics…</translation>
+    </message>
+    <message>
+        <source>Раздачу можно сыграть ещё раз между турами</source>
+        <translation>A deal can be played again between tours</translation>
+    </message>
 </context>
 <context>
     <name>zufta::window::RulesWindow</name>
