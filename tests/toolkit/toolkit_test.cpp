@@ -546,13 +546,16 @@ void ToolkitTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
     stayed_up = box->isVisible();
     key.Send(box->windowHandle(), true, false);
     closed_by_one = !box->isVisible();
-    key.Send(KeyboardWindow(f.form), false, false);
     if (box->isVisible()) {
       box->done(QMessageBox::Ok);  // so that the test goes on to say what it saw
     }
   });
   watch.start();
   key.Send(f.form.windowHandle(), true, false);
+  // The closing press let go once the box's loop has returned, as the window system would: sent
+  // from inside it after the box closed, Windows' dispatcher consumes the loop's wake-up and
+  // waits on for the next message.
+  key.Send(KeyboardWindow(f.form), false, false);
   QVERIFY(stayed_up);
   QVERIFY(closed_by_one);
   QCOMPARE(boxes, 1);

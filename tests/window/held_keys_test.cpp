@@ -205,7 +205,6 @@ void HeldKeysTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
     stayed_up = box->isVisible();
     Send(true, key, mods, false);
     closed_by_one = !box->isVisible();
-    Send(false, key, mods, false);
     if (box->isVisible()) {
       box->done(QMessageBox::Ok);  // so that the test goes on to say what it saw
     }
@@ -227,6 +226,10 @@ void HeldKeysTest::aKeyThatOpensABoxLeavesItToTheNextPress() {
   }
   Send(true, key, mods, false);
   QTRY_VERIFY_WITH_TIMEOUT(seen, 20000);
+  // The closing press let go once the box's loop has returned, as the window system would: sent
+  // from inside it after the box closed, Windows' dispatcher consumes the loop's wake-up and
+  // waits on for the next message.
+  Send(false, key, mods, false);
   QCOMPARE(caption, QString::fromUtf8(about ? "О программе" : "Результат"));
   QVERIFY(stayed_up);
   QVERIFY(closed_by_one);

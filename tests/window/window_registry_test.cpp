@@ -42,49 +42,50 @@ std::uint32_t StoredTours(std::int32_t decided) {
 // The keys and the journal of one test, gone at its end.
 class TestStore {
  public:
-  TestStore() {
-    static std::atomic<int> count{0};
-    const std::string base = "Software\\Zufta tests\\" + std::to_string(GetCurrentProcessId()) +
-                             "-" + std::to_string(count++);
-    system_.machine = std::make_unique<RegistryStore>(RegistryStore::Root::kCurrentUser,
-                                                      base + "\\Machine\\Statistic");
-    system_.own = std::make_unique<RegistryStore>(RegistryStore::Root::kCurrentUser,
-                                                  base + "\\Own\\Statistic");
+  TestStore()
+      : machine_(RegistryStore::Root::kCurrentUser, Base() + "\\Machine\\Statistic"),
+        own_(RegistryStore::Root::kCurrentUser, Base() + "\\Own\\Statistic") {
+    system_.machine = std::make_unique<RegistryStore>(machine_);
+    system_.own = std::make_unique<RegistryStore>(own_);
     system_.journal = dir_.filePath(QStringLiteral("Journal.txt")).toStdWString();
-    machine_ = static_cast<RegistryStore*>(system_.machine.get());
-    own_ = static_cast<RegistryStore*>(system_.own.get());
   }
   TestStore(const TestStore&) = delete;
   TestStore& operator=(const TestStore&) = delete;
   ~TestStore() {
-    (void)machine_->Remove();
-    (void)own_->Remove();
+    (void)machine_.Remove();
+    (void)own_.Remove();
   }
 
   [[nodiscard]] zufta::store::SystemStore& System() { return system_; }
-  [[nodiscard]] std::optional<std::uint32_t> Machine(std::string_view name) const {
+  [[nodiscard]] std::optional<std::uint32_t> Machine(std::string_view name) {
     zufta::store::Values values;
-    return machine_->Read(values) ? std::nullopt : values.Dword(name);
+    return machine_.Read(values) ? std::nullopt : values.Dword(name);
   }
-  [[nodiscard]] bool OwnKeyExists() const {
+  [[nodiscard]] bool OwnKeyExists() {
     zufta::store::Values values;
-    return !own_->Read(values);
+    return !own_.Read(values);
   }
-  [[nodiscard]] std::string Journal() const {
-    return zufta::testing::ReadBytes(system_.journal);
-  }
+  [[nodiscard]] std::string Journal() const { return zufta::testing::ReadBytes(system_.journal); }
   // The machine-wide key refuses every write from now on, as HKLM does a standard user.
   void RefuseMachine() {
-    system_.machine = std::make_unique<RefusingStore>(
-        std::make_unique<RegistryStore>(*machine_), std::errc::permission_denied);
+    system_.machine = std::make_unique<RefusingStore>(std::make_unique<RegistryStore>(machine_),
+                                                      std::errc::permission_denied);
   }
-  void AllowMachine() { system_.machine = std::make_unique<RegistryStore>(*machine_); }
+  void AllowMachine() { system_.machine = std::make_unique<RegistryStore>(machine_); }
 
  private:
+  // A place of the test's own: the process and a count, with the time, as Wine reuses process
+  // numbers from one run to the next.
+  static std::string Base() {
+    static std::atomic<int> count{0};
+    return "Software\\Zufta tests\\" + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(GetTickCount64()) + "-" + std::to_string(count++);
+  }
+
   QTemporaryDir dir_;
+  RegistryStore machine_;
+  RegistryStore own_;
   zufta::store::SystemStore system_;
-  RegistryStore* machine_ = nullptr;
-  RegistryStore* own_ = nullptr;
 };
 
 void PlayATour(TMainWindow& w) {
