@@ -60,7 +60,7 @@ constexpr const char* kMachineCaptions[] = {QT_TRANSLATE_NOOP("TMainWindow", "Т
                                             QT_TRANSLATE_NOOP("TMainWindow", "Ваших побед:"),
                                             QT_TRANSLATE_NOOP("TMainWindow", "Побед компа:")};
 
-constexpr int kChartWidth = 400;
+constexpr int kChartWidth = 360;
 constexpr int kChartHeight = 230;
 constexpr int kListRows = 10;
 
@@ -71,12 +71,13 @@ double BestPlay() {
   return best;
 }
 
-// The texts a number of the player's may show: the widest of them sets its column's width, so
-// that the window keeps one size as the numbers grow.
+// The texts a number of the player's may show in years of play: the widest of them sets its
+// column's width, so that the window keeps one size as the numbers grow, and fits a screen of
+// 1024 pixels.
 QStringList WidestNumbers() {
   PlayerTotals totals;
-  totals.decisions = 999999;
-  totals.better = 999999;
+  totals.decisions = 99999;
+  totals.better = 99999;
   return {QStringLiteral("9999999"), PercentText(1, 1),    StreakText(9999),
           StreakText(-9999),         AccuracyText(totals), DecimalText(9999.99, 2)};
 }
@@ -138,6 +139,9 @@ QLabel* Value(QWidget* parent, int width) {
 toolkit::Button* MakeButton(const QString& text, QWidget* parent) {
   auto* button = new toolkit::Button(parent);
   button->setText(text);
+  // Room on either side of a long text, as the short ones get from the style's least width.
+  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(text) +
+                          4 * button->fontMetrics().averageCharWidth());
   // No button is pressed by Enter elsewhere in the window (StatisticsWindow::keyPressEvent).
   button->setAutoDefault(false);
   return button;

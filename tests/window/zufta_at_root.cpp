@@ -2,8 +2,8 @@
 // The game as a player gets it, for tests and screenshots: the store lives under ROOT instead of
 // the machine-wide folder, and the player's own store in $XDG_DATA_HOME/zufta only when
 // XDG_DATA_HOME is set (else under ROOT, so a test never touches the real home). With SEED the
-// clock that seeds the cards stands still there. With TOURS the program plays that many tours
-// by itself, without the pauses, and prints "decided TOURS WINS LOSSES" once each outcome has
+// cards are that seed's (the tours keep the real time). With TOURS the program plays that many
+// tours by itself, without the pauses, and prints "decided TOURS WINS LOSSES" once each outcome has
 // been counted; the messages are switched off unless TOURS ends in "m", and then it prints "box"
 // while an outcome box is up. It prints "ready tours N" once the window is up and takes signals,
 // N being the number the window shows.
@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "file_store.h"
 #include "game_entry.h"
@@ -40,7 +41,10 @@ namespace {
 class StoppedClock final : public zufta::Platform {
  public:
   StoppedClock(std::int64_t seconds, bool pauses) : seconds_(seconds), pauses_(pauses) {}
-  [[nodiscard]] std::int64_t Time() override { return seconds_; }
+  // The stopped time seeds the cards, asked first; the journal's tours get the real time.
+  [[nodiscard]] std::int64_t Time() override {
+    return std::exchange(seeded_, true) ? real_.Time() : seconds_;
+  }
   void Sleep(std::int32_t milliseconds) override {
     if (pauses_) {
       real_.Sleep(milliseconds);
@@ -50,6 +54,7 @@ class StoppedClock final : public zufta::Platform {
  private:
   std::int64_t seconds_;
   bool pauses_;
+  bool seeded_ = false;
   zufta::window::SystemPlatform real_;
 };
 
