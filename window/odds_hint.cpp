@@ -49,16 +49,35 @@ QString TrainerVerdict(const Decision& d) {
     return QLocale().toString(p * 100.0, 'f', 1) + QLatin1Char('%');
   };
   const Move other = d.move == Move::Take ? Move::Pass : Move::Take;
+  const Move worse = d.move == d.better ? other : d.move;
+  const Odds& better_odds = d.Of(d.better);
+  const Odds& worse_odds = d.Of(worse);
+  // The better move has the larger edge. Where it has no larger chance to win (a take that
+  // trades a little of it for ties), what makes it the better is the losses: those are said.
+  const bool by_losses = better_odds.win <= worse_odds.win;
+  const double first = by_losses ? better_odds.loss : better_odds.win;
+  const double second = by_losses ? worse_odds.loss : worse_odds.win;
   if (d.move == d.better) {
-    return QCoreApplication::translate("TMainWindow", "Верно: %1 — %2 против %3")
-        .arg(d.move == Move::Take ? QCoreApplication::translate("TMainWindow", "взять")
-                                  : QCoreApplication::translate("TMainWindow", "остановиться"),
-             percent(d.Of(d.move).win), percent(d.Of(other).win));
+    const QString move = d.move == Move::Take
+                             ? QCoreApplication::translate("TMainWindow", "взять")
+                             : QCoreApplication::translate("TMainWindow", "остановиться");
+    return (by_losses
+                ? QCoreApplication::translate("TMainWindow", "Верно: %1 — поражений %2 против %3")
+                : QCoreApplication::translate("TMainWindow", "Верно: %1 — %2 против %3"))
+        .arg(move, percent(first), percent(second));
+  }
+  if (by_losses) {
+    return (d.better == Move::Take
+                ? QCoreApplication::translate("TMainWindow",
+                                              "Лучше было взять: поражений %1 против %2")
+                : QCoreApplication::translate("TMainWindow",
+                                              "Лучше было остановиться: поражений %1 против %2"))
+        .arg(percent(first), percent(second));
   }
   return (d.better == Move::Take
               ? QCoreApplication::translate("TMainWindow", "Лучше было взять: %1 против %2")
               : QCoreApplication::translate("TMainWindow", "Лучше было остановиться: %1 против %2"))
-      .arg(percent(d.Of(d.better).win), percent(d.Of(d.move).win));
+      .arg(percent(first), percent(second));
 }
 
 QString OddsHint::For(const GameState& state) {

@@ -19,8 +19,9 @@ namespace zufta::window {
 [[nodiscard]] QString TourHint(const Odds& best);
 
 // The trainer's word on a decision, better by the larger edge as the hint says, with the chances
-// to win of the move made and of the other, to a tenth: "Верно: взять — 41,2% против 37,9%",
-// "Лучше было остановиться: 41,2% против 37,9%" (the better move's first).
+// to win of the better move and of the other, to a tenth: "Верно: взять — 41,2% против 37,9%",
+// "Лучше было остановиться: 41,2% против 37,9%"; where the better move has no larger chance to
+// win, their chances to lose: "Лучше было взять: поражений 71,9% против 76,9%".
 [[nodiscard]] QString TrainerVerdict(const Decision& decision);
 
 // The hint for where a tour stands: the moves' odds in the player's turn, the best play's before

@@ -161,6 +161,17 @@ void HintTest::trainerSaysEachDecision_data() {
   QTest::newRow("a pass at 5, where the take is better")
       << QList<int>{5, 15, 13, 12} << "tp"
       << QString::fromUtf8("Лучше было взять: 34,9% против 0,0%") << false;
+  // 6S 7S JS, 15: the take wins less often than the pass (22.9% against 23.1%) but ties where
+  // the pass loses, and has the larger edge; the computer then draws 10H 9H.
+  const QList<int> fifteen = {0, 1, 5, 13, 12};
+  QTest::newRow("a pass at 15, where the take is better by its losses")
+      << fifteen << "ttp" << QString::fromUtf8("Лучше было взять: поражений 71,9% против 76,9%")
+      << false;
+  QTest::newRow("a take at 15, the better move by its losses")
+      << QList<int>{0, 1, 5, 2, 13, 12} << "ttt"
+      << QString::fromUtf8("Верно: взять — поражений 71,9% против 76,9%") << false;
+  QTest::newRow("in English, by the losses")
+      << fifteen << "ttp" << QStringLiteral("Better to take: 71.9% losses against 76.9%") << true;
   QTest::newRow("in English, with its decimal point")
       << sixteen << "tt" << QStringLiteral("Better to stand: 31.1% against 19.2%") << true;
   QTest::newRow("no word on the first take, where no pass is open")
@@ -194,11 +205,16 @@ void HintTest::trainerSaysEachDecision() {
   for (const QWidget* notice : w.Readers().Notices()) {
     heard << notice->accessibleName();
   }
-  if (!verdict.isEmpty()) {
-    QVERIFY(heard.contains(verdict));
-  }
+  // One verdict a decision, the last one this decision's; nothing with a number else.
+  QStringList verdicts;
   for (const QString& said : heard) {
-    QVERIFY2(said == verdict || !said.contains(QLatin1Char('%')), qPrintable(said));
+    if (said.contains(QLatin1Char('%'))) {
+      verdicts << said;
+    }
+  }
+  QCOMPARE(verdicts.size(), clicks.size() - 1);
+  if (!verdict.isEmpty()) {
+    QCOMPARE(verdicts.last(), verdict);
   }
 }
 

@@ -616,6 +616,18 @@ Version - </translation>
         <source>Раздачу можно сыграть ещё раз между турами</source>
         <translation>A deal can be played again between tours</translation>
     </message>
+    <message>
+        <source>Верно: %1 — поражений %2 против %3</source>
+        <translation>Right: %1 — %2 losses against %3</translation>
+    </message>
+    <message>
+        <source>Лучше было взять: поражений %1 против %2</source>
+        <translation>Better to take: %1 losses against %2</translation>
+    </message>
+    <message>
+        <source>Лучше было остановиться: поражений %1 против %2</source>
+        <translation>Better to stand: %1 losses against %2</translation>
+    </message>
 </context>
 <context>
     <name>zufta::window::RulesWindow</name>
