@@ -14,7 +14,8 @@
 //   hint             1 when the hint was on, else 0
 //   decisions        the moves made where both were open
 //   better_decisions those of them that were the better move
-//   wins_lost        the wins the others gave away in expectation, 0 to 1 a decision
+//   wins_lost        the wins the others gave away in expectation, at most 1 a decision (a
+//                    little below 0 where the better move by its edge wins less often)
 //   moves            each decision as the journal keeps it, "t16P p17P": the move made (t, p) at
 //                    a score, then the better move (T, P)
 //
