@@ -77,7 +77,7 @@ class Game {
   // `more` follows ROOT: [SEED [TOURS[m]]].
   Game(const fs::path& root, const fs::path& data, const std::vector<std::string>& more = {},
        const RunOptions& options = RunOptions())
-      : process_(ZUFTA_AT_ROOT, Arguments(root, more), ProcessOptionsFor(data, options)) {}
+      : process_(Program(options), Arguments(root, more), ProcessOptionsFor(data, options)) {}
 
   // The next line that starts with `prefix`, skipping others; nullopt when none comes in time.
   std::optional<std::string> WaitFor(const std::string& prefix,
@@ -101,6 +101,23 @@ class Game {
   [[nodiscard]] std::string Errors() const { return process_.Errors(); }
 
  private:
+  // The game as built; for another user, a copy in a folder of its own that anyone may pass
+  // through, as the build tree may lie in a folder only its owner may enter.
+  static std::string Program(const RunOptions& options) {
+    if (!options.as_nobody) {
+      return ZUFTA_AT_ROOT;
+    }
+    static const Scratch place;
+    static const fs::path copy = [] {
+      const fs::path path = place.Path() / "zufta-at-root";
+      std::error_code error;
+      fs::copy_file(ZUFTA_AT_ROOT, path, fs::copy_options::overwrite_existing, error);
+      fs::permissions(path, fs::perms(0755), error);
+      return path;
+    }();
+    return copy.string();
+  }
+
   static std::vector<std::string> Arguments(const fs::path& root,
                                             const std::vector<std::string>& more) {
     std::vector<std::string> args = {root.string()};
