@@ -20,17 +20,17 @@
 
 namespace zufta::bench {
 
-// A tour as a player plays it: takes below 16 and passes from there, one move in seven the other
-// way; the computer draws as the rules say.
+// A tour as a player plays it: takes below 16 and passes from there, one move in `other_way` the
+// other way; the computer draws as the rules say. Its deal number is `seed` and `draws`.
 inline TourRecord PlayedTour(std::mt19937& random, OddsCalculator& odds, std::int64_t time,
-                             std::uint64_t draws) {
+                             std::uint32_t seed, std::uint64_t draws, unsigned other_way = 7) {
   std::array<Card, kCardCount> deck{};
   std::iota(deck.begin(), deck.end(), 0);
   std::shuffle(deck.begin(), deck.end(), random);
   std::size_t next = 0;
   TourRecord tour;
   tour.time = time;
-  tour.seed = 1765707000;
+  tour.seed = seed;
   tour.draws = draws;
   tour.player.Append(deck[next++]);
   tour.player.Append(deck[next++]);
@@ -41,7 +41,7 @@ inline TourRecord PlayedTour(std::mt19937& random, OddsCalculator& odds, std::in
     if (!moves.take || !moves.pass) {
       break;
     }
-    const bool take = (Score(tour.player) < 16) != (random() % 7 == 0);
+    const bool take = (Score(tour.player) < 16) != (random() % other_way == 0);
     const Move move = take ? Move::Take : Move::Pass;
     if (tour.decision_count < static_cast<std::int32_t>(tour.decisions.size())) {
       tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = {
@@ -80,8 +80,8 @@ struct YearsOfTours {
     std::string text;
     for (std::int64_t i = 0; i < tours; ++i) {
       time += i % 150 == 149 ? 86400 * 4 : 30 + static_cast<std::int64_t>(random() % 300);
-      lines.push_back(
-          store::TourLine(PlayedTour(random, odds, time, static_cast<std::uint64_t>(i) * 9)));
+      lines.push_back(store::TourLine(
+          PlayedTour(random, odds, time, 1765707000, static_cast<std::uint64_t>(i) * 9)));
       if (i == tours - 50) {
         session_start = journal.End() + text.size();
       }

@@ -22,51 +22,11 @@
 #include "language.h"
 #include "odds.h"
 #include "statistics_window.h"
+#include "years_of_tours.h"
 
 namespace {
 
 using namespace zufta;
-
-// A player who takes below 16 and passes from there, one move in six the other way; the
-// computer draws as the rules say.
-TourRecord PlayedTour(std::mt19937& random, OddsCalculator& odds, std::int64_t time,
-                      std::uint64_t draws) {
-  std::array<Card, kCardCount> deck{};
-  std::iota(deck.begin(), deck.end(), 0);
-  std::shuffle(deck.begin(), deck.end(), random);
-  std::size_t next = 0;
-  TourRecord tour;
-  tour.time = time;
-  tour.seed = 1796155200;
-  tour.draws = draws;
-  tour.player.Append(deck[next++]);
-  tour.player.Append(deck[next++]);
-  for (;;) {
-    const MoveOdds moves = odds.ForHand(std::span<const Card>(
-        tour.player.cards.data(), static_cast<std::size_t>(tour.player.count)));
-    if (!moves.take || !moves.pass) {
-      break;
-    }
-    const bool take = (Score(tour.player) < 16) != (random() % 6 == 0);
-    if (tour.decision_count < static_cast<std::int32_t>(tour.decisions.size())) {
-      tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = {
-          take ? Move::Take : Move::Pass, Score(tour.player), *moves.advice, *moves.take,
-          *moves.pass};
-    }
-    if (!take) {
-      break;
-    }
-    tour.player.Append(deck[next++]);
-  }
-  tour.computer.Append(deck[next++]);
-  tour.computer.Append(deck[next++]);
-  while (!ComputerStops(Score(tour.player), Score(tour.computer))) {
-    tour.computer.Append(deck[next++]);
-  }
-  tour.outcome = DecideOutcome(Score(tour.player), tour.player.count, Score(tour.computer),
-                               tour.computer.count);
-  return tour;
-}
 
 QPalette AdwaitaDark() {
   QPalette p(QColor(53, 53, 53), QColor(53, 53, 53));
@@ -127,7 +87,8 @@ int main(int argc, char** argv) {
     const int tours = 10 + static_cast<int>(random() % 31);
     for (int i = 0; i < tours; ++i) {
       draws += 9 + random() % 12;
-      lines += store::TourLine(PlayedTour(random, odds, evening + 75 * i, draws));
+      lines +=
+          store::TourLine(bench::PlayedTour(random, odds, evening + 75 * i, 1796155200, draws, 6));
     }
   }
   if (journal.Append(lines)) {
