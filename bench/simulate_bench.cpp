@@ -3,7 +3,9 @@
 // no hand, no game state and no view, only the generator, the point values and the outcome rule.
 // Both play the same tours from the same seed (the run stops if their tallies differ), so the
 // ratio of their times is what the game's classes cost. Compare BM_Simulate/threads:1 with
-// BM_TightLoop, and threads:2 with threads:1 (real time).
+// BM_TightLoop, and threads:2 with threads:1 (real time). Interleave the repetitions at random
+// (--benchmark_enable_random_interleaving=true): one after the other, the two meet the machine at
+// different clock speeds.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
