@@ -25,7 +25,8 @@ class NullView final : public GameView, public Platform {
   void PaintCard(Card, std::int32_t, Side) override {}
   void WidenWindow(Side) override {}
   void UpdateLabels(const GameState&) override {}
-  void TourDecided(Outcome) override {}
+  void DecisionMade(const Decision&) override {}
+  bool TourDecided(const TourRecord&) override { return true; }
   void ShowOutcome(Outcome) override {}
   [[nodiscard]] bool Checked(Option option) const override { return option == Option::AMC; }
   void SetWidth(std::int32_t) override {}

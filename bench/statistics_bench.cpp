@@ -23,7 +23,7 @@ YearsOfTours& Journal100k() {
   return journal;
 }
 
-// Everything the window shows from the journal, from nothing.
+// Everything the window shows from the journal, from nothing: the worker's reading.
 void BM_HistoryFromTheWholeJournal(benchmark::State& state) {
   YearsOfTours& years = Journal100k();
   if (!years.Ready()) {
@@ -31,14 +31,12 @@ void BM_HistoryFromTheWholeJournal(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    window::PlayerHistory history;
-    if (history.Update(years.journal, years.session_start)) {
+    window::PlayerHistory history(YearsOfTours::session_seed);
+    if (history.Update(years.path)) {
       state.SkipWithError("the journal was not read");
       return;
     }
-    const RateSeries series = WinRateOverTime(history.Tours(), 3 * 3600);
-    benchmark::DoNotOptimize(series.points.data());
-    benchmark::DoNotOptimize(history.Recent().data());
+    benchmark::DoNotOptimize(history.View(3 * 3600));
   }
   std::uint64_t bytes = 0;
   for (const std::string& line : years.lines) {
@@ -55,25 +53,24 @@ BENCHMARK(BM_HistoryFromTheWholeJournal)->Unit(benchmark::kMillisecond);
 // rate and the newest tours again.
 void BM_HistoryAfterOneMoreTour(benchmark::State& state) {
   YearsOfTours years(100000);
-  window::PlayerHistory history;
-  if (!years.Ready() || history.Update(years.journal, years.session_start)) {
+  window::PlayerHistory history(YearsOfTours::session_seed);
+  if (!years.Ready() || history.Update(years.path)) {
     state.SkipWithError("no journal");
     return;
   }
   std::size_t next = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    if (years.journal.Append(years.lines[next++ % years.lines.size()])) {
+    if (!years.AppendOne(next++)) {
       state.SkipWithError("the append failed");
       return;
     }
     state.ResumeTiming();
-    if (history.Update(years.journal, years.session_start)) {
+    if (history.Update(years.path)) {
       state.SkipWithError("the journal was not read");
       return;
     }
-    const RateSeries series = WinRateOverTime(history.Tours(), 3 * 3600);
-    benchmark::DoNotOptimize(series.points.data());
+    benchmark::DoNotOptimize(history.View(3 * 3600));
   }
 }
 BENCHMARK(BM_HistoryAfterOneMoreTour)->Unit(benchmark::kMicrosecond)->Iterations(200);

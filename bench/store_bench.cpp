@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the store costs the game: the journal's append before each outcome shows (on the window's
-// thread), a fold (on a thread of its own), the load at start with a journal of years, and a
-// hostile key file of the largest size read, parsed at start-up.
+// What the store costs the game, all of it on the statistics' worker: the journal's append before
+// each outcome shows, a fold, the load at start with a journal of years (100,000 and 1,000,000
+// tours), and a hostile key file of the largest size, parsed at start-up.
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
+#include <filesystem>
+#include <random>
 #include <string>
 
 #include "file_store.h"
@@ -58,6 +59,28 @@ BENCHMARK_CAPTURE(BM_ParseKeyFile, seven_values, SevenValues());
 BENCHMARK_CAPTURE(BM_ParseKeyFile, many_values_at_cap, ManyValues());
 BENCHMARK_CAPTURE(BM_ParseKeyFile, one_value_at_cap, OneBigValue());
 
+// A folder of the benchmark's own below the system's temporary folder, removed at the end (the
+// removal touches nothing but a folder of the name made here).
+class Scratch {
+ public:
+  Scratch() : path_(std::filesystem::temp_directory_path() /
+                    ("zufta-bench-" + std::to_string(std::random_device()()))) {
+    std::filesystem::create_directories(path_ / "root");
+  }
+  ~Scratch() {
+    if (path_.filename().string().starts_with("zufta-bench-")) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // A decided tour as the journal keeps it: two decisions, six cards.
 zufta::TourRecord ATour(std::int64_t time) {
   zufta::TourRecord tour;
@@ -70,26 +93,20 @@ zufta::TourRecord ATour(std::int64_t time) {
   for (const zufta::Card card : {17, 3, 30}) {
     tour.computer.Append(card);
   }
-  tour.decisions[0] = {zufta::Move::Take, 10, zufta::Move::Take, {0.61, 0.33, 0.06}, {0.1, 0.9, 0}};
-  tour.decisions[1] = {
-      zufta::Move::Pass, 17, zufta::Move::Pass, {0.2, 0.75, 0.05}, {0.42, 0.58, 0}};
-  tour.decision_count = 2;
+  tour.AddDecision({zufta::Move::Take, 10, zufta::Move::Take, {0.61, 0.33, 0.06}, {0.1, 0.9, 0}});
+  tour.AddDecision({zufta::Move::Pass, 17, zufta::Move::Pass, {0.2, 0.75, 0.05}, {0.42, 0.58, 0}});
   tour.outcome = zufta::Outcome::PlayerWon;
   return tour;
 }
 
-// The window's wait before an outcome shows: one line appended and on the disk. Real time: it
-// is mostly the disk's sync.
+// The wait before an outcome shows: one line appended and on the disk. Real time: it is mostly
+// the disk's sync.
 void BM_JournalAppend(benchmark::State& state) {
-  QTemporaryDir dir;
-  Journal journal(dir.filePath(QStringLiteral("Journal.txt")).toStdString());
-  if (journal.Open()) {
-    state.SkipWithError("no journal");
-    return;
-  }
+  const Scratch scratch;
+  Journal journal(scratch.Path() / "Journal.txt");
   const std::string line = TourLine(ATour(1765707000));
   for (auto _ : state) {
-    if (journal.Append(line)) {
+    if (!journal.Append(line).taken) {
       state.SkipWithError("the append failed");
       return;
     }
@@ -98,23 +115,21 @@ void BM_JournalAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalAppend)->UseRealTime();
 
-// A fold after each tour: the lock, the key read, the journal's new line, the write, two syncs
-// and the rename.
+// A fold after each tour: the lock, the key read, the journal's name and new line, the write,
+// two syncs and the rename.
 void BM_Fold(benchmark::State& state) {
-  QTemporaryDir dir;
-  FileStore machine(dir.filePath(QStringLiteral("root")).toStdString(), kStatisticKey,
-                    FileStore::Kind::kShared);
-  Journal journal(dir.filePath(QStringLiteral("Journal.txt")).toStdString());
-  if (!QDir().mkpath(dir.filePath(QStringLiteral("root"))) || journal.Open()) {
-    state.SkipWithError("no scratch folder");
-    return;
-  }
+  const Scratch scratch;
+  FileStore machine((scratch.Path() / "root").string(), kStatisticKey, FileStore::Kind::kShared);
+  const PlayerStores stores{machine, nullptr, scratch.Path() / "Journal.txt"};
+  Journal journal(stores.journal);
   const std::string line = TourLine(ATour(1765707000));
+  FoldRequest request;
+  request.run = "bench";
   for (auto _ : state) {
     state.PauseTiming();
     (void)journal.Append(line);
     state.ResumeTiming();
-    if (Fold(machine, nullptr, journal, {}).machine) {
+    if (Fold(stores, request).machine) {
       state.SkipWithError("the fold failed");
       return;
     }
@@ -125,29 +140,27 @@ BENCHMARK(BM_Fold)->UseRealTime();
 // The start of a player with years of tours, none folded (a player outside the games group):
 // the machine-wide key and the whole journal.
 void BM_LoadWithAJournalOfYears(benchmark::State& state) {
-  QTemporaryDir dir;
-  FileStore machine(dir.filePath(QStringLiteral("root")).toStdString(), kStatisticKey,
-                    FileStore::Kind::kShared);
-  Journal journal(dir.filePath(QStringLiteral("Journal.txt")).toStdString());
-  if (journal.Open()) {
-    state.SkipWithError("no journal");
-    return;
-  }
-  std::string lines;
+  const Scratch scratch;
+  FileStore machine((scratch.Path() / "root").string(), kStatisticKey, FileStore::Kind::kShared);
+  const PlayerStores stores{machine, nullptr, scratch.Path() / "Journal.txt"};
+  std::string lines = HeaderLine("5f0c2a9e81b4d7f3");
   for (std::int64_t i = 0; i < state.range(0); ++i) {
     lines += TourLine(ATour(1765707000 + 60 * i));
   }
-  if (journal.Append(lines)) {
-    state.SkipWithError("the append failed");
+  if (CreateDurably(stores.journal, lines)) {
+    state.SkipWithError("no journal");
     return;
   }
   for (auto _ : state) {
-    Journal reading(journal.Path());
-    benchmark::DoNotOptimize(Load(machine, nullptr, reading, 0));
+    benchmark::DoNotOptimize(Load(stores, 0));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadWithAJournalOfYears)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWithAJournalOfYears)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

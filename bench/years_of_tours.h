@@ -2,15 +2,12 @@
 #pragma once
 
 // A player's journal of years for the statistics benchmarks, in a temporary folder: tours played
-// by a fixed seed, their decisions with the exact odds as the game keeps them, about two years of
-// evenings.
+// through the rules themselves, which hand out each decided tour with its decisions and their
+// exact odds as the game keeps it; about two years of evenings.
 
 #include <QTemporaryDir>
-#include <algorithm>
-#include <array>
-#include <numeric>
+#include <cstdint>
 #include <random>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -20,78 +17,94 @@
 
 namespace zufta::bench {
 
-// A tour as a player plays it: takes below 16 and passes from there, one move in `other_way` the
-// other way; the computer draws as the rules say. Its deal number is `seed` and `draws`.
-inline TourRecord PlayedTour(std::mt19937& random, OddsCalculator& odds, std::int64_t time,
-                             std::uint32_t seed, std::uint64_t draws, unsigned other_way = 7) {
-  std::array<Card, kCardCount> deck{};
-  std::iota(deck.begin(), deck.end(), 0);
-  std::shuffle(deck.begin(), deck.end(), random);
-  std::size_t next = 0;
-  TourRecord tour;
-  tour.time = time;
-  tour.seed = seed;
-  tour.draws = draws;
-  tour.player.Append(deck[next++]);
-  tour.player.Append(deck[next++]);
-  for (;;) {
-    const std::span<const Card> cards(tour.player.cards.data(),
-                                      static_cast<std::size_t>(tour.player.count));
-    const MoveOdds moves = odds.ForHand(cards);
-    if (!moves.take || !moves.pass) {
-      break;
-    }
-    const bool take = (Score(tour.player) < 16) != (random() % other_way == 0);
-    const Move move = take ? Move::Take : Move::Pass;
-    if (tour.decision_count < static_cast<std::int32_t>(tour.decisions.size())) {
-      tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = {
-          move, Score(tour.player), *moves.advice, *moves.take, *moves.pass};
-    }
-    if (!take) {
-      break;
-    }
-    tour.player.Append(deck[next++]);
-  }
-  tour.computer.Append(deck[next++]);
-  tour.computer.Append(deck[next++]);
-  while (!ComputerStops(Score(tour.player), Score(tour.computer))) {
-    tour.computer.Append(deck[next++]);
-  }
-  tour.outcome = DecideOutcome(Score(tour.player), tour.player.count, Score(tour.computer),
-                               tour.computer.count);
-  return tour;
-}
+// A player at the table: takes below 16 and passes from there, one move in `other_way` the other
+// way, each tour started at once; the clock moves on between tours as evenings do.
+class BenchPlayer final : public GameView, public Platform {
+ public:
+  BenchPlayer(std::uint32_t seed, std::int64_t time, unsigned other_way = 7)
+      : clock_(time), seed_(seed), moves_(seed), other_way_(other_way) {}
 
-// A journal of `tours` tours over about two years of evenings, and where its last 50 (this
-// session) begin.
+  // Plays `count` tours from the game's start, each tour's line appended to `lines`.
+  void Play(std::int64_t count, std::vector<std::string>& lines) {
+    Game game(*this, *this);
+    game_ = &game;
+    OddsCalculator odds;
+    game.KeepDecisionsWith(&odds);
+    const std::int64_t start = clock_;
+    clock_ = seed_;  // the run's seed is the clock at its start
+    game.StartUp([] {});
+    clock_ = start;
+    lines_ = &lines;
+    for (std::int64_t i = 0; i < count; ++i) {
+      game.NewTour();
+      game.TakeCard();
+      while (game.State().CanPass()) {
+        const bool take =
+            game.State().CanTake() &&
+            ((Score(game.State().player) < 16) != (moves_() % other_way_ == 0));
+        if (take) {
+          game.TakeCard();
+        } else {
+          game.PassMove();
+        }
+      }
+      clock_ += i % 150 == 149 ? 86400 * 4 : 30 + static_cast<std::int64_t>(moves_() % 300);
+    }
+    game_ = nullptr;
+  }
+
+  void EnableAction(UserAction, bool) override {}
+  void PaintCard(Card, std::int32_t, Side) override {}
+  void WidenWindow(Side) override {}
+  void UpdateLabels(const GameState&) override {}
+  void DecisionMade(const Decision&) override {}
+  bool TourDecided(const TourRecord& tour) override {
+    lines_->push_back(store::TourLine(tour));
+    return true;
+  }
+  void ShowOutcome(Outcome) override {}
+  [[nodiscard]] bool Checked(Option) const override { return false; }
+  void SetWidth(std::int32_t) override {}
+  void Refresh() override {}
+  void ClickPass() override { game_->PassMove(); }
+  [[nodiscard]] std::int64_t Time() override { return clock_; }
+  void Sleep(std::int32_t) override {}
+
+ private:
+  std::int64_t clock_;
+  std::uint32_t seed_;
+  std::mt19937 moves_;
+  unsigned other_way_;
+  Game* game_ = nullptr;
+  std::vector<std::string>* lines_ = nullptr;
+};
+
+// A journal of `tours` tours over about two years of evenings; its last 50 are this session's,
+// dealt from `session_seed`.
 struct YearsOfTours {
+  static constexpr std::uint32_t kEarlierSeed = 1704100000;  // 2024-01-01
+  static constexpr std::uint32_t session_seed = 1765707000;
   QTemporaryDir dir;
-  store::Journal journal{dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
-  std::uint64_t session_start = 0;
+  std::filesystem::path path{dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
   std::vector<std::string> lines;
 
   explicit YearsOfTours(std::int64_t tours) {
-    if (journal.Open()) {
-      return;
+    const std::int64_t earlier = std::max<std::int64_t>(tours - 50, 0);
+    BenchPlayer(kEarlierSeed, kEarlierSeed).Play(earlier, lines);
+    BenchPlayer(session_seed, kEarlierSeed + 2 * 365 * 86400).Play(tours - earlier, lines);
+    std::string text = store::HeaderLine("5f0c2a9e81b4d7f3");
+    for (const std::string& line : lines) {
+      text += line;
     }
-    std::mt19937 random(2024);
-    OddsCalculator odds;
-    std::int64_t time = 1704100000;  // 2024-01-01
-    std::string text;
-    for (std::int64_t i = 0; i < tours; ++i) {
-      time += i % 150 == 149 ? 86400 * 4 : 30 + static_cast<std::int64_t>(random() % 300);
-      lines.push_back(store::TourLine(
-          PlayedTour(random, odds, time, 1765707000, static_cast<std::uint64_t>(i) * 9)));
-      if (i == tours - 50) {
-        session_start = journal.End() + text.size();
-      }
-      text += lines.back();
-    }
-    if (journal.Append(text)) {
+    if (store::CreateDurably(path, text)) {
       lines.clear();
     }
   }
   [[nodiscard]] bool Ready() const { return !lines.empty(); }
+  // One more tour at the journal's end, as the game appends it.
+  [[nodiscard]] bool AppendOne(std::size_t n) const {
+    return store::Journal(path).Append(lines[n % lines.size()]).taken;
+  }
 };
 
 }  // namespace zufta::bench

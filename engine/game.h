@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "card.h"
 #include "game_view.h"
+#include "odds.h"
 #include "random_source.h"
+#include "tour_record.h"
 
 namespace zufta {
 
@@ -208,6 +211,7 @@ class BasicGame {
     if (!state_.CanTake()) {
       return;
     }
+    RecordDecision(Move::Take);
     do {
       const Card card = DrawCard(Side::Player);
       view_.PaintCard(card, state_.player.count - 1, Side::Player);
@@ -225,6 +229,7 @@ class BasicGame {
     if (!state_.CanPass()) {
       return;
     }
+    RecordDecision(Move::Pass);
     state_.phase = Phase::ComputersTurn;
     view_.EnableAction(UserAction::Pass, false);
     view_.EnableAction(UserAction::Take, false);
@@ -233,20 +238,23 @@ class BasicGame {
                                           Score(state_.computer), state_.computer.count);
     state_.phase = Phase::Decided;
     state_.outcome = outcome;
-    view_.TourDecided(outcome);
-    if (view_.Checked(Option::SM)) {
-      view_.ShowOutcome(outcome);
+    if constexpr (View::kKeepsTours) {
+      record_.time = platform_.Time();
+      record_.player = state_.player;
+      record_.computer = state_.computer;
+      record_.outcome = outcome;
+      if (!view_.TourDecided(record_)) {
+        return;  // the view keeps the tour first, then calls TourKept
+      }
     }
-    // The tour itself was counted when it was dealt.
-    const Tally counted = state_.practice ? Tally{} : TallyOf(outcome);
-    state_.PlayerWins = AddWrapping(state_.PlayerWins, counted.player_wins);
-    state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, counted.computer_wins);
-    state_.phase = Phase::Finished;
-    view_.EnableAction(UserAction::NextTour, true);
-    if (view_.Checked(Option::ATC)) {
-      view_.Refresh();
-      platform_.Sleep(kNextTourPauseMs);
-      NewTour();
+    ShowAndCount();
+  }
+
+  // The decided tour is kept: its outcome shows and counts, and the next tour opens. Once a tour;
+  // nothing out of the decided phase.
+  void TourKept() {
+    if (state_.phase == Phase::Decided) {
+      ShowAndCount();
     }
   }
 
@@ -285,14 +293,61 @@ class BasicGame {
     view_.UpdateLabels(state_);
   }
 
+  // Decisions are kept with the odds of both moves from this calculator, which the caller owns
+  // (and may share with a hint: what it has worked out holds for every later hand). Without one
+  // no decision is kept.
+  void KeepDecisionsWith(OddsCalculator* odds) { odds_ = odds; }
+
   [[nodiscard]] GameState& State() { return state_; }
   [[nodiscard]] const GameState& State() const { return state_; }
   [[nodiscard]] RandomState& Random() { return random_; }
 
  private:
+  // The outcome's message, the win counted, the next tour: what follows a decided tour once it is
+  // kept.
+  void ShowAndCount() {
+    const Outcome outcome = state_.outcome;
+    if (view_.Checked(Option::SM)) {
+      view_.ShowOutcome(outcome);
+    }
+    // The tour itself was counted when it was dealt.
+    const Tally counted = state_.practice ? Tally{} : TallyOf(outcome);
+    state_.PlayerWins = AddWrapping(state_.PlayerWins, counted.player_wins);
+    state_.ComputerWinsCount = AddWrapping(state_.ComputerWinsCount, counted.computer_wins);
+    state_.phase = Phase::Finished;
+    view_.EnableAction(UserAction::NextTour, true);
+    if (view_.Checked(Option::ATC)) {
+      view_.Refresh();
+      platform_.Sleep(kNextTourPauseMs);
+      NewTour();
+    }
+  }
+
+  // A take or a pass where both were open is a decision: kept, with the exact odds of both, for
+  // the tour's record, and told to the view before the move plays out.
+  void RecordDecision(Move move) {
+    if constexpr (View::kKeepsTours) {
+      if (odds_ == nullptr || !state_.CanTake() || !state_.CanPass()) {
+        return;
+      }
+      const std::span<const Card> cards(state_.player.cards.data(),
+                                        static_cast<std::size_t>(state_.player.count));
+      const MoveOdds odds = odds_->ForHand(cards);
+      const Decision decision{move, Score(state_.player), odds.advice.value_or(Move::Pass),
+                              odds.take.value_or(Odds{}), odds.pass.value_or(Odds{})};
+      record_.AddDecision(decision);
+      view_.DecisionMade(decision);
+    }
+  }
+
   // A tour dealt from the card source as it stands, its counters as they are.
   void Deal() {
     state_.dealt_from = PositionOf(random_);
+    if constexpr (View::kKeepsTours) {
+      record_ = TourRecord{};
+      record_.seed = state_.seed;
+      record_.draws = Draws(state_.dealt_from);
+    }
     view_.EnableAction(UserAction::NextTour, false);
     view_.EnableAction(UserAction::Take, true);
     view_.EnableAction(UserAction::Pass, false);
@@ -312,6 +367,9 @@ class BasicGame {
     GameState state;
     RandomState random;
   } resume_;
+  // The tour on the table as it will be kept: its deal, decisions, cards and outcome.
+  TourRecord record_;
+  OddsCalculator* odds_ = nullptr;
 };
 
 using Game = BasicGame<GameView, Platform>;

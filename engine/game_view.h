@@ -8,6 +8,8 @@
 namespace zufta {
 
 struct GameState;
+struct TourRecord;
+struct Decision;
 
 enum class Outcome : std::uint8_t { PlayerWon, ComputerWon, Tie };
 
@@ -21,9 +23,14 @@ enum class Option : std::uint8_t {
   SM,   // announce the outcome in a message box
 };
 
-// Everything the rules need of the window. Nothing returns to the rules except a check mark.
+// Everything the rules need of the window. Nothing returns to the rules but a check mark and
+// whether a decided tour's outcome may show at once.
 class GameView {
  public:
+  // The window keeps every decided tour (the rules hand it out whole, TourRecord); a view that
+  // keeps none (the simulator's) says false and is given no record, so its loop builds none.
+  static constexpr bool kKeepsTours = true;
+
   // Sets the button, then its menu item.
   virtual void EnableAction(UserAction action, bool on) = 0;
   // Shows the card at once in its slot of the side's row.
@@ -32,9 +39,13 @@ class GameView {
   virtual void WidenWindow(Side side) = 0;
   // Writes the five number labels from the state.
   virtual void UpdateLabels(const GameState& state) = 0;
+  // A move made where both were open, with the odds of both, before it plays out.
+  virtual void DecisionMade(const Decision& decision) = 0;
   // The tour has just been decided and counts from now on, before its message shows: what the
-  // window keeps of the counters is to be kept now. Not a change on screen.
-  virtual void TourDecided(Outcome outcome) = 0;
+  // window keeps of it is to be kept now. Not a change on screen. True: the outcome shows at
+  // once. False: the window keeps the tour first and calls the rules' TourKept once it is kept,
+  // the tour standing decided meanwhile, every action off.
+  [[nodiscard]] virtual bool TourDecided(const TourRecord& tour) = 0;
   // Modal; returns once the user has dismissed the message.
   virtual void ShowOutcome(Outcome outcome) = 0;
   [[nodiscard]] virtual bool Checked(Option option) const = 0;

@@ -20,9 +20,7 @@ TourSummary Summarize(const TourRecord& tour) {
   summary.twenty_one = Score(tour.player) == 21;
   summary.pair_of_aces = tour.player.count == 2 && RankOf(tour.player.cards[0]) == kAce &&
                          RankOf(tour.player.cards[1]) == kAce;
-  const std::int32_t count = std::clamp<std::int32_t>(tour.decision_count, 0, 8);
-  for (std::int32_t i = 0; i < count; ++i) {
-    const Decision& d = tour.decisions[static_cast<std::size_t>(i)];
+  for (const Decision& d : tour.Decisions()) {
     ++summary.decisions;
     if (d.move == d.better) {
       ++summary.better;

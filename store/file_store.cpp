@@ -12,36 +12,15 @@
 #include <thread>
 #include <utility>
 
+#include "posix_calls.h"
 #include "reg_text.h"
 
 namespace zufta::store {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Fd() {
-    if (fd_ >= 0) {
-      close(fd_);
-    }
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  [[nodiscard]] bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-// The error the failing call left. A quota that ran out is no space left, as the player sees it.
-std::error_code LastError() {
-  return {errno == EDQUOT ? ENOSPC : errno, std::generic_category()};
-}
+using posix::Fd;
+using posix::LastError;
 
 // The modes of what the store makes, whatever the umask. The machine-wide store is shared with
 // its folder's group, which the set-group-id bit hands on to all below; everyone may read the
@@ -98,17 +77,6 @@ Found ReadFile(int dir, const std::string& name, std::string& bytes, std::error_
     return Found::kUnreadable;
   }
   return Found::kRead;
-}
-
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno != EINTR) {
-      return LastError();
-    }
-    bytes.remove_prefix(n < 0 ? 0 : static_cast<std::size_t>(n));
-  }
-  return {};
 }
 
 std::error_code KeepAside(int folder, const std::string& name, std::string& kept_aside) {
@@ -214,7 +182,7 @@ Fd Lock(int folder, const std::string& name, bool own, std::string& kept_aside,
       error = LastError();
       return Fd();
     }
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (std::chrono::steady_clock::now() >= deadline || WaitGivenUp()) {
       error = std::make_error_code(std::errc::timed_out);
       return Fd();
     }
@@ -262,7 +230,8 @@ std::error_code FileStore::Read(Values& values) {
   return {};
 }
 
-std::error_code FileStore::Update(const std::function<bool(Values&)>& change) {
+std::error_code FileStore::UpdateThen(const std::function<bool(Values&)>& change,
+                                      const std::function<void()>& after) {
   kept_aside_.clear();
   std::error_code error;
   const Fd folder = OpenFolder(root_, folders_, kind_ == Kind::kOwn, true, kept_aside_, error);
@@ -272,7 +241,9 @@ std::error_code FileStore::Update(const std::function<bool(Values&)>& change) {
   if (!lock.valid()) {
     return error;
   }
-  Step("locked");
+  if ((error = Fault("locked"))) {
+    return error;
+  }
   std::string bytes;
   std::optional<RegText> text;
   const Found found = ReadFile(folder.get(), file_, bytes, error);
@@ -321,22 +292,22 @@ std::error_code FileStore::Update(const std::function<bool(Values&)>& change) {
     return LastError();
   }
   (void)fchmod(fd.get(), mode);  // past the umask
-  if ((error = WriteAll(fd.get(), bytes))) {
+  if ((error = posix::WriteAll(fd.get(), bytes, "write")) || (error = Fault("written")) ||
+      (error = posix::Sync(fd.get(), "synced"))) {
     return error;
   }
-  Step("written");
-  if (fsync(fd.get()) != 0) {
-    return LastError();
-  }
-  Step("synced");
   if (renameat(folder.get(), next.c_str(), folder.get(), file_.c_str()) != 0) {
     return LastError();
   }
-  Step("renamed");
-  // The rename has made the change: a folder that does not reach the disk now will with the
-  // next write, and what the change counted must not be counted again.
-  (void)fsync(folder.get());
-  return {};
+  // The rename has made the change, whatever is said of it after: what it counted is recorded
+  // in it beside the counts, so a writer that takes it for a failure counts nothing twice.
+  if ((error = Fault("renamed"))) {
+    return error;
+  }
+  if (after) {
+    after();
+  }
+  return posix::Sync(folder.get(), "folder synced");
 }
 
 std::error_code FileStore::Remove() {

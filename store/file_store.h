@@ -36,7 +36,8 @@ class FileStore final : public Store {
   FileStore(std::string root, std::string_view key, Kind kind);
 
   [[nodiscard]] std::error_code Read(Values& values) override;
-  [[nodiscard]] std::error_code Update(const std::function<bool(Values&)>& change) override;
+  [[nodiscard]] std::error_code UpdateThen(const std::function<bool(Values&)>& change,
+                                           const std::function<void()>& after) override;
   [[nodiscard]] std::error_code Remove() override;
   [[nodiscard]] std::string KeptAside() const override { return kept_aside_; }
 

@@ -25,9 +25,11 @@
 
 namespace zufta::store {
 
-// The most of a file that is ever read: a key of a few numbers needs a few hundred bytes, and
-// the cap bounds what an outside file can make the parser hold.
-inline constexpr std::size_t kMaxRegTextSize = 64 * 1024;
+// The most of a file that is ever read: the counters and check marks need a few hundred bytes,
+// and each player's journal a mark of about 110 (a reset replaces the player's mark), so a megabyte
+// holds the marks of some nine thousand players; the cap bounds what an outside file can make the
+// parser hold.
+inline constexpr std::size_t kMaxRegTextSize = 1024 * 1024;
 
 struct RegText {
   // The lines of the key's section, a value with its continuation lines joined by '\n'. Lines

@@ -5,13 +5,17 @@
 
 #include <sddl.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace zufta::store {
 namespace {
 
 // The original game was a 32-bit program: its key is in the 32-bit view.
 constexpr REGSAM kView = KEY_WOW64_32KEY;
+
+constexpr std::chrono::milliseconds kLockStep{50};
 
 HKEY RootKey(RegistryStore::Root root) {
   return root == RegistryStore::Root::kLocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
@@ -35,8 +39,8 @@ struct KeyHandle {
 };
 
 // Held while one copy of the game writes the key. Everyone may wait for the machine-wide key's
-// mutex and let it go; no one else may change it. When the system refuses a named object, the
-// write goes on without one: the mutex keeps copies apart, it guards no data of its own.
+// mutex and let it go; no one else may change it. A mutex that cannot be had stops the write: a
+// fold written beside another could take the same tours twice.
 class KeyMutex {
  public:
   KeyMutex(RegistryStore::Root root, const std::string& path, LONG& error) {
@@ -54,8 +58,16 @@ class KeyMutex {
     }
     handle_ = CreateMutexExW(&attributes, name.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
     LocalFree(descriptor);
-    const DWORD waited =
-        handle_ == nullptr ? WAIT_OBJECT_0 : WaitForSingleObject(handle_, kLockWait.count());
+    if (handle_ == nullptr) {
+      error = static_cast<LONG>(GetLastError());
+      return;
+    }
+    // Waited for in short steps, so that a run that is ending stops waiting at once.
+    DWORD waited = WAIT_TIMEOUT;
+    for (auto left = kLockWait; waited == WAIT_TIMEOUT && left.count() > 0 && !WaitGivenUp();
+         left -= kLockStep) {
+      waited = WaitForSingleObject(handle_, static_cast<DWORD>(std::min(left, kLockStep).count()));
+    }
     if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {  // abandoned: its holder died
       error = waited == WAIT_TIMEOUT ? WAIT_TIMEOUT : static_cast<LONG>(GetLastError());
       CloseHandle(std::exchange(handle_, nullptr));
@@ -74,22 +86,28 @@ class KeyMutex {
   HANDLE handle_ = nullptr;
 };
 
-// The values that the store reads: not text, and no longer than any value of the game's.
+// The values that the store reads: not text, and none longer than a fold's intent can be.
 LONG ReadAll(HKEY key, Values& values) {
+  constexpr DWORD kLongest = 64 * 1024;
+  std::vector<BYTE> data(1024);
   for (DWORD i = 0;; ++i) {
     wchar_t name[256];
     DWORD name_size = std::size(name);
     DWORD type = REG_NONE;
-    BYTE data[64];
-    DWORD size = sizeof data;
-    const LONG error = RegEnumValueW(key, i, name, &name_size, nullptr, &type, data, &size);
+    DWORD size = static_cast<DWORD>(data.size());
+    LONG error = RegEnumValueW(key, i, name, &name_size, nullptr, &type, data.data(), &size);
+    if (error == ERROR_MORE_DATA && size <= kLongest) {
+      data.resize(size);
+      name_size = std::size(name);
+      error = RegEnumValueW(key, i, name, &name_size, nullptr, &type, data.data(), &size);
+    }
     if (error == ERROR_NO_MORE_ITEMS) {
       values.exists = true;
       return ERROR_SUCCESS;
     }
     if (error == ERROR_SUCCESS && type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ &&
         type != REG_LINK) {
-      values.Read(Narrow(name, static_cast<int>(name_size)), Bytes(data, data + size));
+      values.Read(Narrow(name, static_cast<int>(name_size)), Bytes(data.data(), data.data() + size));
     } else if (error != ERROR_SUCCESS && error != ERROR_MORE_DATA) {
       return error;
     }
@@ -146,7 +164,8 @@ std::error_code RegistryStore::Read(Values& values) {
   return Win32Error(error);
 }
 
-std::error_code RegistryStore::Update(const std::function<bool(Values&)>& change) {
+std::error_code RegistryStore::UpdateThen(const std::function<bool(Values&)>& change,
+                                          const std::function<void()>& after) {
   LONG error = ERROR_SUCCESS;
   const KeyMutex mutex(root_, path_, error);
   KeyHandle key;
@@ -167,7 +186,9 @@ std::error_code RegistryStore::Update(const std::function<bool(Values&)>& change
   // One value at a time, in order, stopping at the first that fails: what comes after it may
   // count on it (statistics.h).
   for (const Values::Change& c : values.Changes()) {
-    Step("value");
+    if (const std::error_code fault = Fault("value")) {
+      return fault;
+    }
     const std::wstring name = Wide(c.name);
     error = !c.data ? RegDeleteValueW(key.key, name.c_str())
                     : RegSetValueExW(key.key, name.c_str(), 0, c.dword ? REG_DWORD : REG_BINARY,
@@ -176,8 +197,14 @@ std::error_code RegistryStore::Update(const std::function<bool(Values&)>& change
       return Win32Error(error);
     }
   }
-  Step("flush");
-  return Win32Error(RegFlushKey(key.key));
+  if (const std::error_code fault = Fault("flush")) {
+    return fault;
+  }
+  error = RegFlushKey(key.key);
+  if (after) {
+    after();  // the values are in the key, whatever the flush says of the disk
+  }
+  return Win32Error(error);
 }
 
 std::error_code RegistryStore::Remove() {

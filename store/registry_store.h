@@ -29,7 +29,8 @@ class RegistryStore final : public Store {
 
   [[nodiscard]] std::error_code Read(Values& values) override;
   // Each change is one RegSetValueEx or RegDeleteValue, in order, then RegFlushKey.
-  [[nodiscard]] std::error_code Update(const std::function<bool(Values&)>& change) override;
+  [[nodiscard]] std::error_code UpdateThen(const std::function<bool(Values&)>& change,
+                                           const std::function<void()>& after) override;
   // Deletes the key, then those of its parents below the path's first level that hold nothing.
   [[nodiscard]] std::error_code Remove() override;
 

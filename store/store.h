@@ -9,6 +9,7 @@
 // back end: no key is no_such_file_or_directory, a refusal permission_denied, a wait for another
 // writer that ran out timed_out.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ class Values {
   void SetBytes(std::string_view name, Bytes data);
   void Remove(std::string_view name);
 
+  // A change made elsewhere, made here too.
+  void Replay(const Change& change) { Set(change.name, change.data, change.dword); }
+
   // For the back ends: a value as read, with no change made.
   void Read(std::string_view name, Bytes data);
   [[nodiscard]] const std::vector<Change>& Changes() const { return changes_; }
@@ -64,8 +68,14 @@ class Store {
   // Under the key's lock, waited for at most kLockWait: reads the values, lets `change` change
   // them (false: nothing to write) and writes the changes durably. The file store writes them
   // all at once; the registry one value at a time, in the order they were made. A key that was
-  // there but could not be read starts empty, what stood there kept aside (KeptAside).
-  [[nodiscard]] virtual std::error_code Update(const std::function<bool(Values&)>& change) = 0;
+  // there but could not be read starts empty, what stood there kept aside (KeptAside). `after`
+  // runs once the changes are written, the lock still held: what must follow the write before
+  // another writer reads the key.
+  [[nodiscard]] virtual std::error_code UpdateThen(const std::function<bool(Values&)>& change,
+                                                   const std::function<void()>& after) = 0;
+  [[nodiscard]] std::error_code Update(const std::function<bool(Values&)>& change) {
+    return UpdateThen(change, {});
+  }
   // Removes the key under its lock; empty when it is gone or was never there.
   [[nodiscard]] virtual std::error_code Remove() = 0;
   // The name under which the last Update kept aside what it could not read; empty if none.
@@ -76,14 +86,26 @@ class Store {
 // stopped in the middle of a save keeps no other copy waiting for long.
 inline constexpr std::chrono::milliseconds kLockWait{3000};
 
-// The steps of a write that a crash can come between, named for a test that stops a write at
-// each of them (by throwing from here, which every back end survives as it survives a kill).
+// Every wait for a lock gives up at once (timed_out) once the run is ending, so that the last
+// work on the store never keeps a closed window's process alive for a lock's wait; and while a
+// request more pressing than the wait is queued behind it (a decided tour to be kept), which
+// goes first, the wait's work being tried again after it.
+inline std::atomic<bool> give_up_waiting{false};
+inline std::atomic<int> pressing{0};
+[[nodiscard]] inline bool WaitGivenUp() {
+  return give_up_waiting || pressing > 0;
+}
+
+// The steps of a write that a crash or a failing call can come between, named for the tests that
+// cut a write at each of them. A hook that throws stops the write there, as a kill would (every
+// back end survives it as it survives a kill). An error the hook returns is taken as the failure
+// of the call the step follows, reported after the call did what it did: a sync that fails after
+// the data reached the disk, a rename that reports an error once made. At a step named "... write"
+// an error given makes the write land half its bytes first: a short write, a disk full mid-line.
 // Does nothing in the game.
-inline void (*step_hook)(std::string_view step) = nullptr;
-inline void Step(std::string_view step) {
-  if (step_hook != nullptr) {
-    step_hook(step);
-  }
+inline std::error_code (*fault_hook)(std::string_view step) = nullptr;
+[[nodiscard]] inline std::error_code Fault(std::string_view step) {
+  return fault_hook != nullptr ? fault_hook(step) : std::error_code();
 }
 
 // Why a write to the store failed, in the terms a player can act on.

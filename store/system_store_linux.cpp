@@ -4,35 +4,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <random>
 #include <thread>
 
 #include "file_store.h"
 #include "journal.h"
+#include "posix_calls.h"
 #include "statistics.h"
 #include "system_store.h"
 
 namespace zufta::store {
 namespace {
 
-std::error_code LastError() {
-  return {errno == EDQUOT ? ENOSPC : errno, std::generic_category()};
-}
+using posix::Fd;
+using posix::LastError;
 
-// Closes on every way out, a throw included.
-struct Closing {
-  int fd;
-  ~Closing() {
-    if (fd >= 0) {
-      close(fd);
-    }
-  }
-};
+constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
 
-// Makes the player's folder, private as XDG_DATA_HOME itself is.
+// The player's folder, made private as XDG_DATA_HOME itself is.
 void MakeFolder(const std::filesystem::path& folder) {
   std::error_code ignored;
   if (std::filesystem::create_directories(folder, ignored)) {
@@ -40,20 +30,28 @@ void MakeFolder(const std::filesystem::path& folder) {
   }
 }
 
-std::error_code SyncFolder(const std::filesystem::path& file) {
-  const Closing folder{open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-  return folder.fd >= 0 && fsync(folder.fd) == 0 ? std::error_code() : LastError();
+std::error_code SyncFolder(const std::filesystem::path& file, std::string_view step) {
+  const Fd folder(open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder.valid() ? posix::Sync(folder.get(), step) : LastError();
 }
 
-std::error_code WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno != EINTR) {
-      return LastError();
-    }
-    bytes.remove_prefix(n < 0 ? 0 : static_cast<std::size_t>(n));
+// A new file of this writer's own beside `path`, holding `bytes` on the disk.
+std::error_code WriteBeside(const std::filesystem::path& path, std::string_view bytes,
+                            std::string& temporary) {
+  MakeFolder(path.parent_path());
+  temporary = path.string() + ".new" + std::to_string(std::random_device()());
+  const Fd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollow, 0600));
+  if (!file.valid()) {
+    return LastError();
   }
-  return {};
+  std::error_code error = posix::WriteAll(file.get(), bytes, "new write");
+  if (!error) {
+    error = posix::Sync(file.get(), "new synced");
+  }
+  if (error) {
+    (void)unlink(temporary.c_str());
+  }
+  return error;
 }
 
 }  // namespace
@@ -73,59 +71,156 @@ SystemStore OpenSystemStore(const std::filesystem::path& folder) {
           own + "/Journal.txt"};
 }
 
-std::error_code AppendDurably(const std::filesystem::path& path, std::string_view bytes,
-                              const std::function<bool()>& under_lock) {
-  const Closing file{open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC)};
-  const int fd = file.fd;
-  if (fd < 0) {
-    return LastError();
+// --- The journal's file
+
+JournalFile::JournalFile(JournalFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)) {}
+
+JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+JournalFile::~JournalFile() {
+  Close();
+}
+
+void JournalFile::Close() {
+  if (handle_ >= 0) {
+    close(static_cast<int>(std::exchange(handle_, -1)));
   }
-  // Only copies of this player's game append here, each for a few milliseconds.
-  for (int tries = 0; tries < 100 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-       ++tries) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (under_lock && !under_lock()) {
-    return {};
-  }
+}
+
+bool JournalFile::IsOpen() const {
+  return handle_ >= 0;
+}
+
+std::error_code JournalFile::Open(const std::filesystem::path& path, bool append) {
+  Close();
+  // Looked at before it is opened (opening a device or a pipe can act on it) and after.
   struct stat info {};
-  char last = '\n';
-  // What a crash cut off stays a line of its own.
-  const bool cut = fstat(fd, &info) == 0 && info.st_size > 0 &&
-                   pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
-  std::string line(cut ? 1 : 0, '\n');
-  line.insert(line.end(), bytes.begin(), bytes.end());
-  if (const std::error_code error = WriteAll(fd, line)) {
-    return error;
-  }
-  Step("appended");
-  if (fsync(fd) != 0) {
+  if (lstat(path.c_str(), &info) != 0) {
     return LastError();
   }
-  Step("synced");
+  if (!S_ISREG(info.st_mode)) {
+    return make_error_code(JournalError::kNotAFile);
+  }
+  Fd fd(open(path.c_str(), (append ? O_RDWR | O_APPEND : O_RDONLY) | kNoFollow));
+  if (!fd.valid()) {
+    return errno == ELOOP || errno == EISDIR ? make_error_code(JournalError::kNotAFile)
+                                             : LastError();
+  }
+  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    return make_error_code(JournalError::kNotAFile);
+  }
+  handle_ = fd.release();
   return {};
 }
 
-std::error_code CreateDurably(const std::filesystem::path& path, std::string_view bytes) {
-  MakeFolder(path.parent_path());
-  // A name of this writer's own, then a link at the final name, which fails when one is there.
-  const std::string temporary = path.string() + ".new" + std::to_string(std::random_device()());
-  {
-    const Closing file{
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-    std::error_code error = file.fd < 0 ? LastError() : WriteAll(file.fd, bytes);
-    if (!error && fsync(file.fd) != 0) {
-      error = LastError();
-    }
-    if (!error && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-      error = LastError();
-    }
-    (void)unlink(temporary.c_str());
-    if (error) {
-      return error;
-    }
+std::error_code JournalFile::Size(std::uint64_t& size) const {
+  struct stat info {};
+  if (fstat(static_cast<int>(handle_), &info) != 0) {
+    return LastError();
   }
-  return SyncFolder(path);
+  size = static_cast<std::uint64_t>(info.st_size);
+  return {};
+}
+
+std::error_code JournalFile::ReadAt(std::uint64_t offset, std::span<char> into,
+                                    std::size_t& got) const {
+  got = 0;
+  while (got < into.size()) {
+    const ssize_t n = pread(static_cast<int>(handle_), into.data() + got, into.size() - got,
+                            static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      return LastError();
+    }
+    if (n == 0) {
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+std::error_code JournalFile::Lock(std::chrono::milliseconds wait) {
+  if (const std::error_code fault = Fault("journal lock")) {
+    return fault;
+  }
+  // Polled, so the wait needs nothing of the process but this thread: the kernel drops the lock
+  // of a copy that dies, and a live one holds it for milliseconds.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (flock(static_cast<int>(handle_), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      return LastError();
+    }
+    if (std::chrono::steady_clock::now() >= deadline || WaitGivenUp()) {
+      return std::make_error_code(std::errc::timed_out);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return {};
+}
+
+bool JournalFile::Current(const std::filesystem::path& path) const {
+  struct stat mine {};
+  struct stat there {};
+  return fstat(static_cast<int>(handle_), &mine) == 0 && lstat(path.c_str(), &there) == 0 &&
+         mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+}
+
+std::error_code JournalFile::Append(std::string_view bytes) {
+  const int fd = static_cast<int>(handle_);
+  if (std::error_code error = posix::WriteAll(fd, bytes, "append write")) {
+    return error;
+  }
+  if (std::error_code error = Fault("appended")) {
+    return error;
+  }
+  return posix::Sync(fd, "append synced");
+}
+
+std::error_code JournalFile::Truncate(std::uint64_t size) {
+  const int fd = static_cast<int>(handle_);
+  return ftruncate(fd, static_cast<off_t>(size)) == 0 ? posix::Sync(fd, "truncated") : LastError();
+}
+
+std::error_code CreateDurably(const std::filesystem::path& path, std::string_view bytes) {
+  std::string temporary;
+  if (std::error_code error = WriteBeside(path, bytes, temporary)) {
+    return error;
+  }
+  // A link at the final name fails when one is there: of copies making it at once, one wins.
+  const bool linked = link(temporary.c_str(), path.c_str()) == 0;
+  const std::error_code error = linked ? std::error_code() : LastError();
+  (void)unlink(temporary.c_str());
+  return error ? error : SyncFolder(path, "created");
+}
+
+std::error_code ReplaceDurably(const std::filesystem::path& path, std::string_view bytes) {
+  std::string temporary;
+  if (std::error_code error = WriteBeside(path, bytes, temporary)) {
+    return error;
+  }
+  if (rename(temporary.c_str(), path.c_str()) != 0) {
+    const std::error_code error = LastError();
+    (void)unlink(temporary.c_str());
+    return error;
+  }
+  if (std::error_code error = Fault("replaced")) {
+    return error;
+  }
+  return SyncFolder(path, "replaced folder synced");
+}
+
+std::error_code MoveAside(const std::filesystem::path& path, const std::filesystem::path& aside) {
+  if (rename(path.c_str(), aside.c_str()) != 0) {
+    return LastError();
+  }
+  return SyncFolder(path, "moved aside");
 }
 
 }  // namespace zufta::store

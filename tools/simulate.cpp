@@ -19,6 +19,8 @@ struct NoPause;
 class SimView final {
  public:
   using SimGame = BasicGame<SimView, NoPause>;
+  // The simulator counts outcomes alone: the rules build it no record of a tour.
+  static constexpr bool kKeepsTours = false;
 
   explicit SimView(bool atc) : atc_(atc) {}
   void Attach(SimGame* game) { game_ = game; }
@@ -27,7 +29,6 @@ class SimView final {
   void PaintCard(Card, std::int32_t, Side) {}
   void WidenWindow(Side) {}
   void UpdateLabels(const GameState&) {}
-  void TourDecided(Outcome) {}
   void ShowOutcome(Outcome) {}
   // The automatic pass stays off: the player passes at its stand, 21 or more included, which
   // plays the same tours without the rules calling back into themselves through the view.

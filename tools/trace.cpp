@@ -68,7 +68,11 @@ class TraceView final : public GameView, public Platform {
            {"CW", state.ComputerWinsCount}});
   }
   // Nothing changes on screen, so the trace has no line; what the store takes is kept.
-  void TourDecided(Outcome outcome) override { decided_ = decided_ + TallyOf(outcome); }
+  void DecisionMade(const Decision&) override {}
+  bool TourDecided(const TourRecord& tour) override {
+    decided_ = decided_ + TallyOf(tour.outcome);
+    return true;
+  }
   [[nodiscard]] const zufta::Tally& Decided() const { return decided_; }
   void ShowOutcome(Outcome outcome) override {
     Print({{"effect", "ShowOutcome"}, {"outcome", OutcomeName(outcome)}});

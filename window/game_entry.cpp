@@ -133,12 +133,7 @@ int RunGame(int argc, char** argv, store::SystemStore* store, Platform& platform
     // The icon once the window is up: the window manager takes it whenever it comes.
     QTimer::singleShot(0, [] { QGuiApplication::setWindowIcon(pictures::ApplicationIcon()); });
     QApplication::exec();
-    if (shown->Keeper().Folding()) {
-      // A fold that outlasted the close's wait: the journal has its tours, and the end of the
-      // process lets go of the store's lock. Nothing of the run is left to tear down.
-      std::fflush(nullptr);
-      std::_Exit(0);
-    }
+    // The keeper's worker ends with the window: a wait for a lock gives up at once.
     window.reset();
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
       // Qt 6.4's Wayland connection can wait forever for its event thread as it is torn down;

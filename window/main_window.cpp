@@ -113,7 +113,6 @@ TMainWindow::TMainWindow(Platform& platform, store::SystemStore* store)
       game_(*this, platform) {
   CreateComponents();
   game_.StartUp([this] { LoadStatistics(); });
-  keeper_->Started(Options());
 }
 
 TMainWindow::~TMainWindow() {
@@ -256,10 +255,22 @@ void TMainWindow::CreateMenus() {
   connect(N3, &MenuItem::Click, this, [this](MenuItem* sender) { N3Click(sender); });
   connect(N4, &MenuItem::Click, this, [this](MenuItem* sender) { N4Click(sender); });
   connect(N8, &MenuItem::Click, this, [this](MenuItem* sender) { N8Click(sender); });
-  connect(keeper_, &StatisticsKeeper::Totals, this, [this](const Tally& totals) {
-    game_.CountersFrom(totals);
-    if (statistics_ != nullptr) {
+  connect(keeper_, &StatisticsKeeper::Loaded, this, &TMainWindow::StatisticsRead);
+  connect(keeper_, &StatisticsKeeper::Kept, this, [this] {
+    if (closing_) {
+      return;
+    }
+    if (statistics_ != nullptr && statistics_->isVisible()) {
       statistics_->Refresh();
+    }
+    game_.TourKept();
+  });
+  connect(keeper_, &StatisticsKeeper::Totals, this, [this](const Tally& totals) {
+    if (!closing_) {
+      game_.CountersFrom(totals);
+      if (statistics_ != nullptr) {
+        statistics_->Refresh();
+      }
     }
   });
   connect(keeper_, &StatisticsKeeper::Notice, InfoBar,
@@ -269,28 +280,20 @@ void TMainWindow::CreateMenus() {
 // The rules refuse an action out of its phase; a closing window takes no more input at all.
 void TMainWindow::TCClick(QObject*) {
   if (!closing_) {
-    RecordDecision(Move::Take);
+    // The decisions' odds come from the hint's calculator, made at the first move.
+    game_.KeepDecisionsWith(&hint_.Calculator());
     game_.TakeCard();
   }
 }
 
 void TMainWindow::NMClick(QObject*) {
   if (!closing_) {
-    RecordDecision(Move::Pass);
+    game_.KeepDecisionsWith(&hint_.Calculator());
     game_.PassMove();
   }
 }
 
-void TMainWindow::RecordDecision(Move move) {
-  const GameState& state = game_.State();
-  if (!state.CanTake() || !state.CanPass() ||
-      tour_.decision_count == static_cast<std::int32_t>(tour_.decisions.size())) {
-    return;  // one move open, or none: nothing was decided
-  }
-  const MoveOdds odds = hint_.Moves(state.player);
-  const Decision decision{move, Score(state.player), odds.advice.value_or(Move::Pass),
-                          odds.take.value_or(Odds{}), odds.pass.value_or(Odds{})};
-  tour_.decisions[static_cast<std::size_t>(tour_.decision_count++)] = decision;
+void TMainWindow::DecisionMade(const Decision& decision) {
   if (TR->Checked()) {
     // Said at once, before the move plays out, and heard as the cards are.
     const QString verdict = TrainerVerdict(decision);
@@ -303,7 +306,6 @@ bool TMainWindow::Replay(const TourRecord& tour) {
   if (closing_ || !game_.StartPractice(tour.seed, tour.draws)) {
     return false;
   }
-  tour_ = {};
   UpdateHint();
   return true;
 }
@@ -324,6 +326,7 @@ void TMainWindow::AMCClick(QObject* sender) {
   }
   auto* item = static_cast<MenuItem*>(sender);
   item->SetChecked(!item->Checked());
+  options_set_before_load_ = !loaded_;
   UpdateHint();
   keeper_->OptionsChanged(Options());
 }
@@ -357,7 +360,6 @@ void TMainWindow::N8Click(QObject*) {
       const GameState& state = game_.State();
       return Tally{state.ToursCount, state.PlayerWins, state.ComputerWinsCount};
     };
-    hooks.session_start = [this] { return keeper_->SessionStart(); };
     hooks.may_write_machine = [this] { return keeper_->MayWriteMachine(); };
     hooks.replay = [this](const TourRecord& tour) {
       if (Replay(tour)) {
@@ -366,8 +368,8 @@ void TMainWindow::N8Click(QObject*) {
         InfoBar->ShowNotice(tr("Раздачу можно сыграть ещё раз между турами"));
       }
     };
-    hooks.reset = [this](bool machine) { keeper_->Reset(machine); };
-    statistics_ = new StatisticsWindow(keeper_->Journal(), std::move(hooks), this);
+    hooks.reset = [this](bool machine) { keeper_->Reset(machine, platform_.Time()); };
+    statistics_ = new StatisticsWindow(*keeper_, std::move(hooks), this);
   }
   statistics_->show();
   statistics_->raise();
@@ -407,13 +409,25 @@ void TMainWindow::SaveAtExit() {
 }
 
 void TMainWindow::LoadStatistics() {
-  const std::optional<store::Loaded> loaded = keeper_->Load(platform_.Time());
-  if (!loaded) {
+  if (!keeper_->HasStore()) {
+    loaded_ = true;  // nothing to read: the counters start at 0
     return;
   }
-  game_.LoadCounters(loaded->totals);
-  SetOptions(loaded->options);
-  UpdateLabels(game_.State());
+  // Read on the keeper's thread; the numbers show "…" until they come (StatisticsRead).
+  keeper_->Start(platform_.Time(), game_.State().seed);
+}
+
+void TMainWindow::StatisticsRead(const Tally& totals, const store::StoredOptions& options) {
+  loaded_ = true;
+  if (closing_) {
+    return;
+  }
+  if (options_set_before_load_) {
+    keeper_->OptionsChanged(Options());
+  } else {
+    SetOptions(options);
+  }
+  game_.CountersFrom(totals + std::exchange(decided_before_load_, {}));
 }
 
 void TMainWindow::SaveStatistics() {
@@ -479,9 +493,11 @@ void TMainWindow::KeepFocusOnAnAction() {
 void TMainWindow::UpdateLabels(const GameState& state) {
   YS->SetCaption(QString::number(Score(state.player)));
   CS->SetCaption(QString::number(Score(state.computer)));
-  TP->SetCaption(QString::number(state.ToursCount));
-  YW->SetCaption(QString::number(state.PlayerWins));
-  CW->SetCaption(QString::number(state.ComputerWinsCount));
+  // The counters go on from the stored ones, which come a moment after the window.
+  const QString waiting = QStringLiteral("…");
+  TP->SetCaption(loaded_ ? QString::number(state.ToursCount) : waiting);
+  YW->SetCaption(loaded_ ? QString::number(state.PlayerWins) : waiting);
+  CW->SetCaption(loaded_ ? QString::number(state.ComputerWinsCount) : waiting);
   CenterNumbers();
   readers_->Describe(state);
   UpdateHint();
@@ -500,29 +516,23 @@ void TMainWindow::UpdateHint() {
   }
 }
 
-void TMainWindow::TourDecided(Outcome outcome) {
+bool TMainWindow::TourDecided(const TourRecord& decided) {
   // A key held down through the tour's end does not play on into the next tour.
   Application::ForgetHeldKeys();
   if (!SM->Checked()) {
     // No message box will say how it ended, so readers are told.
-    readers_->Decided(outcome);
+    readers_->Decided(decided.outcome);
   }
-  const GameState& state = game_.State();
-  TourRecord tour = std::exchange(tour_, {});
-  if (state.practice) {
-    return;  // counted nowhere
+  if (game_.State().practice) {
+    return true;  // counted nowhere
   }
-  tour.time = platform_.Time();
-  tour.seed = state.seed;
-  tour.draws = Draws(state.dealt_from);
-  tour.player = state.player;
-  tour.computer = state.computer;
+  if (!loaded_) {
+    decided_before_load_ = decided_before_load_ + TallyOf(decided.outcome);
+  }
+  TourRecord tour = decided;
   tour.hint = SH->Checked();
-  tour.outcome = outcome;
-  keeper_->TourDecided(tour, Options());
-  if (statistics_ != nullptr && statistics_->isVisible()) {
-    statistics_->Refresh();
-  }
+  // The outcome shows once the journal has the tour on the disk (Kept).
+  return keeper_->Keep(tour, Options());
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {

@@ -128,7 +128,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // --- what the rules ask of the window ---
   void EnableAction(UserAction action, bool on) override;
   void UpdateLabels(const GameState& state) override;
-  void TourDecided(Outcome outcome) override;
+  void DecisionMade(const Decision& decision) override;
+  bool TourDecided(const TourRecord& tour) override;
   void ShowOutcome(Outcome outcome) override;
   [[nodiscard]] bool Checked(Option option) const override;
   void SetWidth(std::int32_t width) override { Form::SetWidth(width); }
@@ -148,6 +149,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // The statistics window once it has been asked for; Escape hides it, the next Ctrl+S shows it.
   [[nodiscard]] StatisticsWindow* Statistics() const { return statistics_; }
   [[nodiscard]] const StatisticsKeeper& Keeper() const { return *keeper_; }
+  // The statistics have been read: the numbers show them (they show "…" until then).
+  [[nodiscard]] bool StatisticsLoaded() const { return loaded_; }
 
   // --- the end of the run ---
   // Runs once a close has been accepted and the statistics have been kept (or the wait for them
@@ -174,8 +177,9 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   void SaveStatistics();
   [[nodiscard]] store::StoredOptions Options() const;
   void SetOptions(const store::StoredOptions& options);
-  // A take or a pass where both were open: kept, with the chances of both, for the journal.
-  void RecordDecision(Move move);
+  // What the store read: the counters, with the tours decided since the start, and the check
+  // marks, unless the player has set them meanwhile.
+  void StatisticsRead(const Tally& totals, const store::StoredOptions& options);
   // The status bar's standing text: with SH checked, the odds of the moves in the player's turn
   // and of the best play before the first take; empty otherwise. Run whenever the hand, the
   // actions open or the check mark change, never while painting.
@@ -191,8 +195,10 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   Platform& platform_;
   StatisticsKeeper* keeper_;
   Game game_;
-  TourRecord tour_;  // the decisions of the tour on the table
   std::function<void()> end_handler_;
+  bool loaded_ = false;
+  Tally decided_before_load_;  // decided tours that the load, asked for before them, cannot hold
+  bool options_set_before_load_ = false;
   OddsHint hint_;
   std::unique_ptr<TableReaders> readers_;
   QPointer<RulesWindow> rules_;

@@ -85,19 +85,20 @@ QString OddsHint::For(const GameState& state) {
     return {};
   }
   if (!state.CanPass()) {  // before the first take
-    if (!odds_) {
-      odds_ = std::make_unique<OddsCalculator>();
-    }
-    return TourHint(odds_->ForTour().best);
+    return TourHint(Calculator().ForTour().best);
   }
   return MoveHint(Moves(state.player));
 }
 
 MoveOdds OddsHint::Moves(const Hand& hand) {
+  return Calculator().ForHand(std::span(hand.cards.data(), static_cast<std::size_t>(hand.count)));
+}
+
+OddsCalculator& OddsHint::Calculator() {
   if (!odds_) {
     odds_ = std::make_unique<OddsCalculator>();
   }
-  return odds_->ForHand(std::span(hand.cards.data(), static_cast<std::size_t>(hand.count)));
+  return *odds_;
 }
 
 }  // namespace zufta::window

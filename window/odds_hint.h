@@ -32,6 +32,8 @@ class OddsHint {
   [[nodiscard]] QString For(const GameState& state);
   // The moves open to the player holding `hand`, from the same calculator.
   [[nodiscard]] MoveOdds Moves(const Hand& hand);
+  // The calculator itself, made at the first call; the rules keep the decisions' odds from it.
+  [[nodiscard]] OddsCalculator& Calculator();
 
  private:
   std::unique_ptr<OddsCalculator> odds_;

@@ -2,102 +2,100 @@
 #include "player_history.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 namespace zufta::window {
-namespace {
 
 using Kind = store::JournalLine::Kind;
-
-// The shortest line a tour can have, near enough: what the summaries are reserved by.
-constexpr std::uint64_t kShortTourLine = 100;
-
-// The journal's name as its first line gives it; empty when there is none to read.
-std::string JournalName(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string first;
-  if (!in || !std::getline(in, first)) {
-    return {};
-  }
-  const store::JournalLine line = store::ReadJournalLine(first);
-  return line.kind == Kind::kHeader ? std::string(line.id) : std::string();
-}
-
-}  // namespace
 
 void PlayerHistory::Clear() {
   id_.clear();
   end_ = 0;
+  start_ = 0;
   tours_.clear();
   all_time_ = {};
   session_ = {};
   damaged_ = 0;
-  recent_at_.clear();
   recent_.clear();
 }
 
-std::error_code PlayerHistory::Update(const store::Journal& journal, std::uint64_t session_start) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(journal.Path(), error);
+std::error_code PlayerHistory::Update(const std::filesystem::path& journal) {
+  store::JournalFile file;
+  store::Header header;
+  std::uint64_t size = 0;
+  std::error_code error = file.Open(journal, false);
+  if (!error) {
+    error = store::ReadHeader(file, header);
+  }
+  if (!error) {
+    error = file.Size(size);
+  }
   if (error) {
     Clear();
     return error == std::errc::no_such_file_or_directory ? std::error_code() : error;
   }
-  if (size < end_ || session_start != session_start_ || JournalName(journal.Path()) != id_) {
+  if (header.id != id_ || size < end_) {
     Clear();
-    session_start_ = session_start;
-  }
-  if (size > end_) {
-    tours_.reserve(tours_.size() + static_cast<std::size_t>((size - end_) / kShortTourLine));
-  }
-  error = ReadWholeLines(journal.Path(), end_, [this](std::string_view line, std::uint64_t at) {
-    const store::JournalLine read = store::ReadJournalLine(line);
-    if (read.kind == Kind::kTour) {
-      const TourSummary summary = Summarize(read.tour);
-      tours_.push_back(summary);
-      all_time_.Add(summary);
-      if (at >= session_start_) {
-        session_.Add(summary);
-      }
-      recent_at_.push_back(at);
-      if (recent_at_.size() > kRecentTours) {
-        recent_at_.pop_front();
-      }
-    } else if (read.kind == Kind::kHeader && at == 0) {
-      id_ = read.id;
-    } else if (read.kind == Kind::kDamaged) {
-      ++damaged_;
+    id_ = header.id;
+    end_ = start_ = header.end;
+    for (const TourRecord& tour : apart_) {
+      all_time_.Add(Summarize(tour));
+      session_.Add(Summarize(tour));
     }
-    end_ = at + line.size() + 1;
+  }
+  return store::ForEachLine(file, end_, end_, [this](const store::LineAt& at) {
+    Take(at.too_long ? store::JournalLine{} : store::ReadJournalLine(at.text), at);
     return true;
   });
-  if (error) {
-    return error;
-  }
-  return ReadRecent(journal);
 }
 
-std::error_code PlayerHistory::ReadRecent(const store::Journal& journal) {
-  recent_.clear();
-  if (recent_at_.empty()) {
-    return {};
+void PlayerHistory::Take(const store::JournalLine& line, const store::LineAt& at) {
+  end_ = at.end;
+  if (line.kind == Kind::kTour) {
+    const TourSummary summary = Summarize(line.tour);
+    tours_.push_back(summary);
+    all_time_.Add(summary);
+    if (line.tour.seed == seed_) {
+      session_.Add(summary);
+    }
+    recent_.push_back(line.tour);
+    if (recent_.size() > kRecentTours) {
+      recent_.pop_front();
+    }
+  } else if (line.kind == Kind::kReset && line.id.empty()) {
+    // The player's history begins again after each reset, this run's tours with it.
+    tours_.clear();
+    all_time_ = {};
+    session_ = {};
+    damaged_ = 0;
+    recent_.clear();
+    apart_.clear();
+    start_ = at.end;
+  } else if (line.kind == Kind::kDamaged) {
+    ++damaged_;
   }
-  // Only as far as the pass went: the totals and the list tell of the same tours.
-  const std::uint64_t end = end_;
-  const std::error_code error = ReadWholeLines(
-      journal.Path(), recent_at_.front(), [this, end](std::string_view line, std::uint64_t at) {
-        if (at >= end) {
-          return false;
-        }
-        store::JournalLine read = store::ReadJournalLine(line);
-        if (read.kind == Kind::kTour) {
-          recent_.push_back(read.tour);
-        }
-        return true;
-      });
-  std::reverse(recent_.begin(), recent_.end());
-  return error;
+}
+
+void PlayerHistory::AddApart(const TourRecord& tour) {
+  apart_.push_back(tour);
+  all_time_.Add(Summarize(tour));
+  session_.Add(Summarize(tour));
+}
+
+std::vector<TourRecord> PlayerHistory::Recent() const {
+  return {recent_.rbegin(), recent_.rend()};
+}
+
+std::shared_ptr<const HistoryView> PlayerHistory::View(std::int64_t utc_offset,
+                                                      std::uint64_t ticket) const {
+  auto view = std::make_shared<HistoryView>();
+  view->ticket = ticket;
+  view->utc_offset = utc_offset;
+  view->all_time = all_time_;
+  view->session = session_;
+  view->series = WinRateOverTime(tours_, utc_offset);
+  view->recent = Recent();
+  view->damaged = damaged_;
+  return view;
 }
 
 }  // namespace zufta::window

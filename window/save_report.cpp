@@ -11,6 +11,10 @@ class Texts {
   Q_DECLARE_TR_FUNCTIONS(TMainWindow)
 };
 
+QString SystemWords(std::error_code error) {
+  return QString::fromLocal8Bit(error.message().c_str());
+}
+
 QString CauseText(std::error_code error) {
   switch (store::FailureOf(error)) {
     case store::Failure::kNoRights:
@@ -27,7 +31,31 @@ QString CauseText(std::error_code error) {
     case store::Failure::kOther:
       break;
   }
-  return Texts::tr("ошибка записи (%1)").arg(QString::fromLocal8Bit(error.message().c_str()));
+  return Texts::tr("ошибка записи (%1)").arg(SystemWords(error));
+}
+
+// The same for the player's journal, which lies in the player's own folder.
+QString JournalCause(std::error_code error) {
+  if (error == store::JournalError::kNotAFile) {
+    return Texts::tr("журнал туров — не файл");
+  }
+  if (error == store::JournalError::kNoHeader) {
+    return Texts::tr("у журнала туров нет первой строки");
+  }
+  switch (store::FailureOf(error)) {
+    case store::Failure::kNoRights:
+    case store::Failure::kProtected:
+    case store::Failure::kReadOnly:
+      return Texts::tr("журнал туров недоступен для записи");
+    case store::Failure::kLockHeld:
+      return Texts::tr("журнал туров занят другой копией игры");
+    case store::Failure::kDiskFull:
+      return Texts::tr("диск заполнен");
+    case store::Failure::kNone:
+    case store::Failure::kOther:
+      break;
+  }
+  return Texts::tr("ошибка записи (%1)").arg(SystemWords(error));
 }
 
 const char* CauseLine(std::error_code error) {
@@ -79,12 +107,23 @@ QString SaveReport::Notice(const store::Folded& folded, bool unreadable_at_start
   return {};
 }
 
-QString SaveReport::Journal(std::error_code error) {
-  if (!error || told_journal_) {
+QString SaveReport::Journal(std::error_code error, bool taken) {
+  if (!error || error == told_journal_) {
     return {};
   }
-  told_journal_ = true;
-  return Texts::tr("Журнал туров не записан: %1").arg(CauseText(error));
+  told_journal_ = error;
+  return taken ? Texts::tr("Журнал туров: тур записан, но диск сообщил об ошибке: %1")
+                     .arg(JournalCause(error))
+               : Texts::tr("Журнал туров не записан: %1; туры считаются, пока игра открыта")
+                     .arg(JournalCause(error));
+}
+
+QString SaveReport::Moved() {
+  if (told_moved_) {
+    return {};
+  }
+  told_moved_ = true;
+  return Texts::tr("Журнал туров изменён вне игры: уже учтённые туры не считаются снова");
 }
 
 QString SaveReport::Damaged(std::int32_t lines) {
@@ -92,19 +131,43 @@ QString SaveReport::Damaged(std::int32_t lines) {
                    : QString();
 }
 
-QString SaveReport::ExitLine(const store::Folded& folded) {
-  if (!folded.machine) {
-    return {};
+QString SaveReport::KeptAside(const std::filesystem::path& aside) {
+  return Texts::tr("Журнал туров без первой строки отложен как %1, начат новый")
+      .arg(QString::fromStdString(aside.filename().string()));
+}
+
+QString SaveReport::NotReset(std::error_code error) {
+  return Texts::tr("Статистика не сброшена: %1").arg(JournalCause(error));
+}
+
+QString SaveReport::ResetWaits(std::error_code machine) {
+  // The machine-wide key's lock, or else the journal's, which the reset takes to start it anew.
+  return Texts::tr("Сброс статистики будет сделан, как только это станет возможно: %1")
+      .arg(machine ? CauseText(machine)
+                   : JournalCause(std::make_error_code(std::errc::timed_out)));
+}
+
+QString SaveReport::CaughtUp() {
+  return Texts::tr("Общая статистика обновлена");
+}
+
+QString SaveReport::ExitLine(const store::Folded& folded, const Tally& lost) {
+  const auto why = [](std::error_code error) {
+    const char* cause = CauseLine(error);
+    return cause != nullptr ? QLatin1String(cause)
+                            : QStringLiteral("write error (%1)")
+                                  .arg(QString::fromStdString(error.message()));
+  };
+  QString line;
+  if (folded.machine && store::FailureOf(folded.machine) == store::Failure::kNoRights) {
+    line = QStringLiteral("zufta: statistics kept for this user only: %1\n").arg(why(folded.machine));
+  } else if (folded.machine) {
+    line = QStringLiteral("zufta: shared statistics not updated: %1; ").arg(why(folded.machine)) +
+           (lost.tours != 0
+                ? QStringLiteral("%1 tours the journal could not take are lost\n").arg(lost.tours)
+                : QStringLiteral("the tours wait in the journal\n"));
   }
-  const char* cause = CauseLine(folded.machine);
-  const QString why = cause != nullptr ? QLatin1String(cause)
-                                       : QStringLiteral("write error (%1)")
-                                             .arg(QString::fromStdString(folded.machine.message()));
-  if (store::FailureOf(folded.machine) == store::Failure::kNoRights) {
-    return QStringLiteral("zufta: statistics kept for this user only: %1\n").arg(why);
-  }
-  return QStringLiteral("zufta: shared statistics not updated: %1; the tours wait in the journal\n")
-      .arg(why);
+  return line;
 }
 
 }  // namespace zufta::window

@@ -60,11 +60,7 @@ QString OutcomeName(Outcome outcome) {
 }
 
 QString HandText(const Hand& hand) {
-  QStringList cards;
-  for (std::int32_t i = 0; i < hand.count; ++i) {
-    cards << QString::fromStdString(store::CardText(hand.cards[static_cast<std::size_t>(i)]));
-  }
-  return cards.join(QLatin1Char(' '));
+  return QString::fromStdString(store::CardsText(hand, ' '));
 }
 
 QString HandName(const Hand& hand) {
@@ -77,8 +73,7 @@ QString HandName(const Hand& hand) {
 
 QString MistakesText(const TourRecord& tour) {
   QStringList mistakes;
-  for (std::int32_t i = 0; i < std::min<std::int32_t>(tour.decision_count, 8); ++i) {
-    const Decision& d = tour.decisions[static_cast<std::size_t>(i)];
+  for (const Decision& d : tour.Decisions()) {
     if (d.move != d.better) {
       mistakes << (d.move == Move::Take ? Words::tr("взять при %1, лучше пас")
                                         : Words::tr("пас при %1, лучше взять"))

@@ -190,10 +190,10 @@ void TourList::keyPressEvent(QKeyEvent* event) {
   QTreeWidget::keyPressEvent(event);
 }
 
-StatisticsWindow::StatisticsWindow(const store::Journal& journal, StatisticsHooks hooks,
+StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, StatisticsHooks hooks,
                                    QWidget* parent)
     : QDialog(parent),
-      journal_(journal),
+      keeper_(keeper),
       hooks_(std::move(hooks)),
       zone_(QTimeZone::systemTimeZone()),
       chart_(new WinRateChart(this)),
@@ -304,7 +304,18 @@ StatisticsWindow::StatisticsWindow(const store::Journal& journal, StatisticsHook
   connect(close_, &QPushButton::clicked, this, &QDialog::reject);
   connect(list_, &QTreeWidget::itemSelectionChanged, this,
           [this] { replay_->setEnabled(!list_->selectedItems().isEmpty()); });
+  connect(&keeper_, &StatisticsKeeper::HistoryRead, this, &StatisticsWindow::Read);
+  connect(&keeper_, &StatisticsKeeper::Exported, this, [this](const QString& failure) {
+    if (!failure.isEmpty()) {
+      toolkit::ShowMessage(Words::tr("Туры не записаны в файл %1: %2")
+                               .arg(QDir::toNativeSeparators(export_path_), failure),
+                           Words::tr("Экспорт туров"), toolkit::MessageIcon::Error);
+    }
+  });
 
+  view_ = keeper_.LastHistory();
+  ShowPlayer();
+  ShowTours();
   Refresh();
   list_->setFocus();
 }
@@ -315,8 +326,8 @@ QLabel* StatisticsWindow::Number(int row, int column) const {
 
 void StatisticsWindow::SetTimeZone(const QTimeZone& zone) {
   zone_ = zone;
-  ShowPlayer();
   ShowTours();
+  Refresh();  // the chart's days, on the new clock
 }
 
 std::int64_t StatisticsWindow::UtcOffset() const {
@@ -344,15 +355,21 @@ void StatisticsWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void StatisticsWindow::Refresh() {
-  // A journal that cannot be read shows as far as it could be; the game says why elsewhere.
-  (void)history_.Update(journal_, hooks_.session_start ? hooks_.session_start() : 0);
   ShowMachine();
-  const auto read = std::tuple(history_.End(), history_.SessionStart(), history_.Damaged());
-  if (shown_ != read) {
-    ShowPlayer();
-    ShowTours();
-    shown_ = read;
+  asked_ = keeper_.AskHistory(UtcOffset());
+}
+
+void StatisticsWindow::Read(std::shared_ptr<const HistoryView> view) {
+  // A reading of an earlier request, or for another clock, is followed by the one asked last.
+  if (view == nullptr || view == view_ || (view->ticket != 0 && view->ticket < asked_) ||
+      view->utc_offset != UtcOffset()) {
+    return;
   }
+  answered_ = std::max(answered_, view->ticket);
+  view_ = std::move(view);
+  ShowMachine();
+  ShowPlayer();
+  ShowTours();
 }
 
 void StatisticsWindow::ShowMachine() {
@@ -367,16 +384,19 @@ void StatisticsWindow::ShowMachine() {
 }
 
 void StatisticsWindow::ShowPlayer() {
-  const PlayerTotals* totals[] = {&history_.Session(), &history_.AllTime()};
+  const PlayerTotals* totals[] = {view_ ? &view_->session : nullptr,
+                                  view_ ? &view_->all_time : nullptr};
   for (int row = 0; row < kRows; ++row) {
     for (int column = 0; column < 2; ++column) {
       QLabel* label = Number(row, column);
-      label->setText(NumberText(*totals[column], row));
+      // "…" until the journal has been read.
+      label->setText(totals[column] != nullptr ? NumberText(*totals[column], row)
+                                               : QStringLiteral("…"));
       label->setAccessibleName(NumberName(Words::tr(kRowCaptions[row]),
                                           Words::tr(kColumnCaptions[column]), label->text()));
     }
   }
-  chart_->SetSeries(WinRateOverTime(history_.Tours(), UtcOffset()), BestPlay());
+  chart_->SetSeries(view_ ? view_->series : RateSeries{}, BestPlay());
 }
 
 void StatisticsWindow::ShowTours() {
@@ -387,7 +407,8 @@ void StatisticsWindow::ShowTours() {
             selected.front()->text(kDeal)};
   }
   list_->clear();
-  const std::vector<TourRecord>& recent = history_.Recent();
+  static const std::vector<TourRecord> kNone;
+  const std::vector<TourRecord>& recent = view_ ? view_->recent : kNone;
   QList<QTreeWidgetItem*> items;
   QTreeWidgetItem* select = nullptr;
   for (const TourRecord& tour : recent) {
@@ -424,8 +445,8 @@ void StatisticsWindow::ReplaySelected() {
     return;
   }
   const auto row = static_cast<std::size_t>(list_->indexOfTopLevelItem(selected.front()));
-  if (row < history_.Recent().size()) {
-    hooks_.replay(history_.Recent()[row]);
+  if (view_ != nullptr && row < view_->recent.size()) {
+    hooks_.replay(view_->recent[row]);
   }
 }
 
@@ -444,7 +465,7 @@ void StatisticsWindow::AskReset() {
   QString details = Words::tr(
       "Будет очищен ваш журнал: %n туров со всеми картами и решениями. Ваши числа, "
       "серии, точность, график и список туров начнутся заново.",
-      nullptr, static_cast<int>(history_.AllTime().tours));
+      nullptr, static_cast<int>(view_ ? view_->all_time.tours : 0));
   details += QLatin1Char(' ');
   details += allowed ? Words::tr(
                            "Отметьте «Общую статистику тоже», чтобы обнулить и общие числа "
@@ -487,38 +508,9 @@ void StatisticsWindow::Export() {
   if (path.isEmpty()) {
     return;
   }
-  QSaveFile file(path);
-  QString failure;
-  if (!file.open(QIODevice::WriteOnly)) {
-    failure = file.errorString();
-  } else {
-    // Written a megabyte at a time: years of tours make a table of tens of megabytes.
-    std::string text = CsvHeader();
-    const std::error_code error =
-        ReadWholeLines(journal_.Path(), 0, [&](std::string_view line, std::uint64_t) {
-          const store::JournalLine read = store::ReadJournalLine(line);
-          if (read.kind == store::JournalLine::Kind::kTour) {
-            text += CsvRow(read.tour);
-          }
-          if (text.size() >= (1 << 20)) {
-            file.write(text.data(), static_cast<qint64>(text.size()));
-            text.clear();
-          }
-          return true;
-        });
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    if (error && error != std::errc::no_such_file_or_directory) {
-      failure = QString::fromStdString(error.message());
-      file.cancelWriting();
-    } else if (!file.commit()) {
-      failure = file.errorString();
-    }
-  }
-  if (!failure.isEmpty()) {
-    toolkit::ShowMessage(
-        Words::tr("Туры не записаны в файл %1: %2").arg(QDir::toNativeSeparators(path), failure),
-        Words::tr("Экспорт туров"), toolkit::MessageIcon::Error);
-  }
+  // Written by the keeper's worker; a failure comes back as Exported.
+  export_path_ = path;
+  keeper_.Export(path);
 }
 
 }  // namespace zufta::window

@@ -12,8 +12,8 @@
 
 #include "controls.h"
 #include "game.h"
-#include "journal.h"
 #include "player_history.h"
+#include "statistics_keeper.h"
 #include "win_rate_chart.h"
 
 class QCheckBox;
@@ -27,8 +27,6 @@ struct StatisticsHooks {
   // The machine-wide numbers as the main window shows them: tours played, the player's wins, the
   // computer's wins.
   std::function<Tally()> machine;
-  // Where this run's tours begin in the journal (StatisticsKeeper::SessionStart).
-  std::function<std::uint64_t()> session_start;
   // Whether this player may write the machine-wide numbers (StatisticsKeeper::MayWriteMachine).
   std::function<bool()> may_write_machine;
   // Deals the tour's cards again, for practice.
@@ -54,8 +52,8 @@ class TourList : public QTreeWidget {
 // share of decisions that were the better move and what the others cost, for this session and
 // for all time; the win rate over time against the best play; the newest tours with their
 // mistakes, one of which can be played again; the reset and the export of every tour. Not modal,
-// one size, Escape hides it. It reads the player's journal itself (PlayerHistory), from where it
-// stopped at each Refresh.
+// one size, Escape hides it. The keeper's worker reads the player's journal for it, from where it
+// stopped at each Refresh, and the window shows what it read when it comes ("…" until then).
 class StatisticsWindow : public QDialog {
   Q_OBJECT
 
@@ -63,15 +61,18 @@ class StatisticsWindow : public QDialog {
   // The columns of the list.
   enum Column { kTime, kDeal, kYourCards, kComputerCards, kOutcome, kMistakes, kColumns };
 
-  // `journal` is read, never written; it must outlive the window.
-  StatisticsWindow(const store::Journal& journal, StatisticsHooks hooks, QWidget* parent);
+  // `keeper` must outlive the window.
+  StatisticsWindow(StatisticsKeeper& keeper, StatisticsHooks hooks, QWidget* parent);
 
   // The player's clock for the list's times and the chart's days: the system's unless set.
   void SetTimeZone(const QTimeZone& zone);
 
-  [[nodiscard]] const PlayerHistory& History() const { return history_; }
-  // The lines of the journal that could not be read, as of the last Refresh: each cost its tour.
-  [[nodiscard]] std::int32_t DamagedLines() const { return history_.Damaged(); }
+  // A reading the window asked for has not come yet.
+  [[nodiscard]] bool Reading() const { return answered_ < asked_; }
+  // The player's history as last read; null until the first reading has come.
+  [[nodiscard]] const std::shared_ptr<const HistoryView>& History() const { return view_; }
+  // The lines of the journal that could not be read, as of the last reading: each cost its tour.
+  [[nodiscard]] std::int32_t DamagedLines() const { return view_ ? view_->damaged : 0; }
 
   // --- what the window shows, for screen readers and tests
   // The number of `row` in `column`: 0 this session, 1 all time.
@@ -104,8 +105,8 @@ class StatisticsWindow : public QDialog {
   };
 
  public slots:
-  // Reads what the journal gained (all of it after a reset) and shows it: after each decided
-  // tour, after a reset, and whenever the window shows.
+  // Asks for what the journal gained (all of it after a reset), shown when it comes: after each
+  // decided tour, after a reset, and whenever the window shows.
   void Refresh();
   // The selected tour to the replay hook.
   void ReplaySelected();
@@ -122,17 +123,15 @@ class StatisticsWindow : public QDialog {
   void ShowMachine();
   void ShowPlayer();
   void ShowTours();
+  void Read(std::shared_ptr<const HistoryView> view);
   void ConfirmedReset(bool machine);
   [[nodiscard]] std::int64_t UtcOffset() const;
 
-  const store::Journal& journal_;
+  StatisticsKeeper& keeper_;
   StatisticsHooks hooks_;
   QTimeZone zone_;
-  PlayerHistory history_;
-  // What the player's numbers, the chart and the list show: how far the journal was read, from
-  // where this session's tours count, and the damaged lines. They are drawn again only when this
-  // changes, as at most refreshes nothing has.
-  std::optional<std::tuple<std::uint64_t, std::uint64_t, std::int32_t>> shown_;
+  // What the player's numbers, the chart and the list show; null until the first reading.
+  std::shared_ptr<const HistoryView> view_;
   std::vector<QLabel*> numbers_;  // kRows rows of two
   std::vector<QLabel*> machine_;  // tours played, your wins, the computer's wins
   WinRateChart* chart_;
@@ -142,6 +141,9 @@ class StatisticsWindow : public QDialog {
   toolkit::Button* reset_;
   toolkit::Button* close_;
   QMessageBox* confirmation_ = nullptr;
+  QString export_path_;
+  std::uint64_t asked_ = 0;     // the last reading asked for
+  std::uint64_t answered_ = 0;  // the last one that came
 };
 
 }  // namespace zufta::window

@@ -1,25 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tours_csv.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "journal.h"
 #include "player_statistics.h"
 
 namespace zufta::window {
-namespace {
-
-std::string Cards(const Hand& hand) {
-  std::string cards;
-  for (std::int32_t i = 0; i < hand.count; ++i) {
-    cards.append(i == 0 ? "" : " ")
-        .append(store::CardText(hand.cards[static_cast<std::size_t>(i)]));
-  }
-  return cards;
-}
-
-}  // namespace
 
 std::string CsvHeader() {
   return "time,deal,your_cards,computer_cards,your_score,computer_score,outcome,hint,decisions,"
@@ -27,12 +14,10 @@ std::string CsvHeader() {
 }
 
 std::string CsvRow(const TourRecord& tour) {
-  static constexpr const char* kOutcomes[] = {"won", "lost", "tie"};
   const TourSummary summary = Summarize(tour);
   std::string moves;
-  for (std::int32_t i = 0; i < std::min<std::int32_t>(tour.decision_count, 8); ++i) {
-    const Decision& d = tour.decisions[static_cast<std::size_t>(i)];
-    moves.append(i == 0 ? "" : " ")
+  for (const Decision& d : tour.Decisions()) {
+    moves.append(moves.empty() ? "" : " ")
         .append(d.move == Move::Take ? "t" : "p")
         .append(std::to_string(d.score))
         .append(d.better == Move::Take ? "T" : "P");
@@ -44,9 +29,9 @@ std::string CsvRow(const TourRecord& tour) {
       std::to_chars(wins_lost, wins_lost + sizeof wins_lost, static_cast<double>(summary.wins_lost),
                     std::chars_format::fixed, 4);
   return store::TimeText(tour.time) + "," + store::DealText(tour.seed, tour.draws) + "," +
-         Cards(tour.player) + "," + Cards(tour.computer) + "," +
+         store::CardsText(tour.player, ' ') + "," + store::CardsText(tour.computer, ' ') + "," +
          std::to_string(Score(tour.player)) + "," + std::to_string(Score(tour.computer)) + "," +
-         kOutcomes[static_cast<std::size_t>(tour.outcome)] + "," + (tour.hint ? "1" : "0") + "," +
+         std::string(store::OutcomeWord(tour.outcome)) + "," + (tour.hint ? "1" : "0") + "," +
          std::to_string(summary.decisions) + "," + std::to_string(summary.better) + "," +
          std::string(wins_lost, written.ptr) + "," + moves + "\n";
 }

@@ -69,8 +69,19 @@ class RecordingView final : public GameView, public Platform {
                       std::to_string(Score(s.computer)) + " " + std::to_string(s.ToursCount) + " " +
                       std::to_string(s.PlayerWins) + " " + std::to_string(s.ComputerWinsCount));
   }
-  // Not an effect on screen: kept apart, so that the effects read as the window shows them.
-  void TourDecided(Outcome) override { state_at_decision.push_back(game->State()); }
+  // The records the rules handed out, and the decisions they told of.
+  std::vector<TourRecord> decided;
+  std::vector<Decision> decisions;
+  // False: the view keeps each decided tour later, as the window does, and says so by TourKept.
+  bool keeps_at_once = true;
+
+  // Not effects on screen: kept apart, so that the effects read as the window shows them.
+  void DecisionMade(const Decision& decision) override { decisions.push_back(decision); }
+  bool TourDecided(const TourRecord& tour) override {
+    state_at_decision.push_back(game->State());
+    decided.push_back(tour);
+    return keeps_at_once;
+  }
   void ShowOutcome(Outcome outcome) override {
     static const char* const kNames[] = {"PlayerWon", "ComputerWon", "Tie"};
     effects.push_back(std::string("Outcome ") + kNames[static_cast<int>(outcome)]);

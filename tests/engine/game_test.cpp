@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "odds.h"
 
 namespace zufta {
 namespace {
@@ -389,6 +391,77 @@ TEST(PassMove, TheTourIsDecidedBeforeItsMessageAndCountedAfter) {
   EXPECT_EQ(decided.PlayerWins, 0) << "told before the count, which follows the message";
   EXPECT_EQ(decided.computer.count, 4) << "told once the computer has drawn";
   EXPECT_EQ(g.game.State().phase, Phase::Finished);
+}
+
+TEST(PassMove, HandsOutTheWholeTourWithItsDecisions) {
+  StartedGame g(1765707000);
+  OddsCalculator calculator;
+  g.game.KeepDecisionsWith(&calculator);
+  g.view.clock = 1765707042;
+  StackDeck(g.game.Random(), {4, 0, 1, 13, 0, 9, 7});  // player 10, 6, 7 = 23; computer 6, 6
+  const std::uint64_t draws = Draws(g.game.State().dealt_from);
+  g.game.TakeCard();  // one move open: no decision
+  g.game.TakeCard();  // at 16, both open
+  g.game.PassMove();  // at 23 only the pass is open: no decision
+  ASSERT_EQ(g.view.decided.size(), 1u);
+  const TourRecord& tour = g.view.decided[0];
+  EXPECT_EQ(tour.time, 1765707042);
+  EXPECT_EQ(tour.seed, 1765707000u);
+  EXPECT_EQ(tour.draws, draws);
+  EXPECT_EQ(tour.player.count, 3);
+  EXPECT_EQ(tour.computer.count, g.game.State().computer.count);
+  EXPECT_EQ(tour.outcome, g.game.State().outcome);
+  ASSERT_EQ(tour.decision_count, 1);
+  const Decision& d = tour.decisions[0];
+  EXPECT_EQ(d.move, Move::Take);
+  EXPECT_EQ(d.score, 16);
+  // The odds the calculator gives for the same hand, as the hint shows them.
+  const std::array<Card, 2> hand = {4, 0};
+  const MoveOdds odds = OddsCalculator().ForHand(hand);
+  EXPECT_DOUBLE_EQ(d.take.win, odds.take->win);
+  EXPECT_DOUBLE_EQ(d.pass.loss, odds.pass->loss);
+  EXPECT_EQ(d.better, *odds.advice);
+  ASSERT_EQ(g.view.decisions.size(), 1u) << "the view hears each decision before it plays out";
+
+  // The next tour's record starts empty.
+  g.view.decided.clear();
+  g.game.NewTour();
+  g.game.TakeCard();
+  g.game.PassMove();
+  ASSERT_EQ(g.view.decided.size(), 1u);
+  EXPECT_EQ(g.view.decided[0].decision_count, 1);
+  EXPECT_EQ(g.view.decided[0].player.count, 2);
+}
+
+TEST(PassMove, AViewThatKeepsTheTourLaterShowsTheOutcomeOnceKept) {
+  StartedGame g;
+  g.view.keeps_at_once = false;
+  g.view.Set(Option::ATC, true);
+  StackDeck(g.game.Random(), {4, 13, 0, 9, 1, 7});  // player 20; computer 12, 19, 23: a win
+  g.game.TakeCard();
+  g.game.PassMove();
+  EXPECT_EQ(g.game.State().phase, Phase::Decided);
+  EXPECT_EQ(g.view.Count("Outcome"), 0) << "shown before the tour was kept";
+  EXPECT_EQ(g.game.State().PlayerWins, 0);
+  EXPECT_FALSE(g.view.Enabled(UserAction::Take));
+  EXPECT_FALSE(g.view.Enabled(UserAction::Pass));
+  EXPECT_FALSE(g.view.Enabled(UserAction::NextTour));
+  // Meanwhile nothing acts, whoever asks.
+  g.game.TakeCard();
+  g.game.PassMove();
+  g.game.NewTour();
+  EXPECT_FALSE(g.game.StartPractice(1, 0));
+  EXPECT_EQ(g.game.State().phase, Phase::Decided);
+  EXPECT_EQ(g.view.decided.size(), 1u);
+
+  g.game.TourKept();
+  EXPECT_EQ(g.view.Count("Outcome PlayerWon"), 1);
+  EXPECT_EQ(g.game.State().PlayerWins, 1);
+  EXPECT_EQ(g.view.Count("Sleep 1000"), 1) << "the automatic next tour follows the outcome";
+  EXPECT_EQ(g.game.State().phase, Phase::Opened);
+  g.game.TourKept();  // a second word for the same tour
+  EXPECT_EQ(g.view.Count("Outcome"), 1);
+  EXPECT_EQ(g.game.State().ToursCount, 2);
 }
 
 // Where a tour stands, how a test gets there, and what each row expects of it: the actions the

@@ -175,7 +175,8 @@ class EnginePass final : public GameView, public Platform {
   void SetWidth(std::int32_t) override {}
   void Refresh() override {}
   void ClickPass() override {}
-  void TourDecided(Outcome) override {}
+  void DecisionMade(const Decision&) override {}
+  bool TourDecided(const TourRecord&) override { return true; }
   [[nodiscard]] std::int64_t Time() override { return 0; }
   void Sleep(std::int32_t) override {}
 

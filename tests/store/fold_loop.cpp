@@ -26,10 +26,11 @@ using namespace zufta::store;
 int cut_at = 0;
 int steps = 0;
 
-void KillAt(std::string_view) {
+std::error_code KillAt(std::string_view) {
   if (++steps == cut_at) {
     raise(SIGKILL);
   }
+  return {};
 }
 
 }  // namespace
@@ -45,34 +46,40 @@ int main(int argc, char** argv) {
 
   FileStore machine(argv[1], kStatisticKey, FileStore::Kind::kShared);
   FileStore own(player, kStatisticKey, FileStore::Kind::kOwn);
-  Journal journal(player / "Journal.txt");
-  const Loaded loaded = Load(machine, &own, journal, 1765800000);
+  const PlayerStores stores{machine, &own, player / "Journal.txt"};
+  const Loaded loaded = Load(stores, 1765800000);
   if (loaded.journal) {
     return 3;
   }
-  const FoldRequest request{loaded.options, {}, true, loaded.own_carried};
+  FoldRequest request;
+  request.options = loaded.options;
+  request.run = NewJournalId();
+  request.own_carried = loaded.own_carried;
   const auto fold = [&](bool last) {
-    Folded folded = Fold(machine, &own, journal, request);
+    Folded folded = Fold(stores, request);
     for (int tries = 0; last && folded.machine == std::errc::timed_out && tries < 50; ++tries) {
-      folded = Fold(machine, &own, journal, request);
+      folded = Fold(stores, request);
     }
     return folded.machine && (last || folded.machine != std::errc::timed_out) ? 4 : 0;
   };
 
+  Journal journal(stores.journal);
   const std::string letters = testing::TourLetters(tours);
   for (int i = 0; i < tours; ++i) {
     const bool last = i + 1 == tours;
-    step_hook = last && cut == "append" ? &KillAt : nullptr;
-    if (journal.Append(
-            TourLine(testing::MakeTour(testing::OutcomeOf(letters[static_cast<std::size_t>(i)]),
-                                       static_cast<std::uint32_t>(i))))) {
+    fault_hook = last && cut == "append" ? &KillAt : nullptr;
+    if (!journal
+             .Append(TourLine(testing::MakeTour(
+                 testing::OutcomeOf(letters[static_cast<std::size_t>(i)]),
+                 static_cast<std::uint32_t>(i))))
+             .taken) {
       return 5;
     }
-    step_hook = last && cut == "fold" ? &KillAt : nullptr;
+    fault_hook = last && cut == "fold" ? &KillAt : nullptr;
     if (const int code = fold(last)) {
       return code;
     }
   }
-  step_hook = nullptr;
+  fault_hook = nullptr;
   return tours == 0 ? fold(true) : 0;
 }

@@ -2,6 +2,7 @@
 #include "journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 namespace zufta::store {
 namespace {
 
+using testing::FaultAt;
 using testing::MakeTour;
 using testing::ReadBytes;
 using testing::TempDir;
@@ -54,7 +56,7 @@ TourRecord Tour(std::int64_t time, std::uint32_t seed, std::uint64_t draws, Hand
   tour.player = player;
   tour.computer = computer;
   for (const Decision& d : decisions) {
-    tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = d;
+    tour.AddDecision(d);
   }
   tour.hint = hint;
   tour.outcome = outcome;
@@ -132,13 +134,39 @@ INSTANTIATE_TEST_SUITE_P(
                  "outcome=tie\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(JournalLines, ACarryIsWrittenSoAndReadBack) {
-  const std::string line = CarryLine(kNow, {12, 5, 6}, "own:13,5,6,12,5,6");
-  EXPECT_EQ(line, "carry 2026-12-14T10:30:00Z tours=12 wins=5 losses=6 from=own:13,5,6,12,5,6\n");
-  const JournalLine read = ReadJournalLine(std::string_view(line).substr(0, line.size() - 1));
+TEST(JournalLines, ACarryAndAResetAreWrittenSoAndReadBack) {
+  const std::string carry = CarryLine(kNow, {12, 5, 6}, "own:13,5,6,12,5,6");
+  EXPECT_EQ(carry, "carry 2026-12-14T10:30:00Z tours=12 wins=5 losses=6 from=own:13,5,6,12,5,6\n");
+  JournalLine read = ReadJournalLine(std::string_view(carry).substr(0, carry.size() - 1));
   ASSERT_EQ(read.kind, JournalLine::Kind::kCarry);
   EXPECT_EQ(read.carried, (Tally{12, 5, 6}));
   EXPECT_EQ(read.from, "own:13,5,6,12,5,6");
+
+  const std::string reset = ResetLine(kNow, true);
+  EXPECT_EQ(reset, "reset 2026-12-14T10:30:00Z machine=1\n");
+  read = ReadJournalLine(std::string_view(reset).substr(0, reset.size() - 1));
+  ASSERT_EQ(read.kind, JournalLine::Kind::kReset);
+  EXPECT_TRUE(read.machine);
+  EXPECT_EQ(read.time, kNow);
+  EXPECT_EQ(read.id, "");
+
+  const std::string started = ResetLine(kNow, false, "5f0c2a9e81b4d7f3");
+  EXPECT_EQ(started, "reset 2026-12-14T10:30:00Z machine=0 from=5f0c2a9e81b4d7f3\n");
+  read = ReadJournalLine(std::string_view(started).substr(0, started.size() - 1));
+  ASSERT_EQ(read.kind, JournalLine::Kind::kReset);
+  EXPECT_FALSE(read.machine);
+  EXPECT_EQ(read.id, "5f0c2a9e81b4d7f3");
+}
+
+TEST(JournalLines, ATimePastTheYear9999IsReadBack) {
+  const std::int64_t year_10000 = 253402300800 + 3600;  // 10000-01-01T01:00:00Z
+  TourRecord tour = MakeTour(Outcome::PlayerWon, 1);
+  tour.time = year_10000;
+  const std::string line = TourLine(tour);
+  ASSERT_NE(line.find("tour 10000-01-01T01:00:00Z "), std::string::npos) << line;
+  const JournalLine read = ReadJournalLine(std::string_view(line).substr(0, line.size() - 1));
+  ASSERT_EQ(read.kind, JournalLine::Kind::kTour);
+  EXPECT_EQ(read.tour.time, year_10000);
 }
 
 // --- Lines that count, and lines that do not
@@ -216,12 +244,23 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"CarryOfNoNumber", "carry 2026-12-14T10:30:00Z tours=x wins=0 losses=1 from=x",
                  kDamaged},
         KindCase{"HeaderWithoutAName", "Zufta journal 1 ", kDamaged},
+        KindCase{"WindowsLineEnd",
+                 "tour 2026-12-14T10:31:07Z deal=1-2 you=6S,7S computer=8S,9S outcome=won\r",
+                 kTour},
+        KindCase{"EndedByTheNextAppendAfterAFailedWrite",
+                 "tour 2026-12-14T10:31:07Z deal=1-2 you=6S,7S computer=8S,9S outcome=won#",
+                 kDamaged},
+        KindCase{"CarryEndedByTheNextAppend",
+                 "carry 2026-12-14T10:30:00Z tours=1 wins=0 losses=1 from=x#", kDamaged},
+        KindCase{"Reset", "reset 2026-12-14T10:30:00Z machine=0", JournalLine::Kind::kReset},
+        KindCase{"ResetWithoutMachine", "reset 2026-12-14T10:30:00Z", kDamaged},
+        KindCase{"ResetEndedByTheNextAppend", "reset 2026-12-14T10:30:00Z machine=1#", kDamaged},
         KindCase{"UnknownKind", "deal 2026-12-14T10:31:07Z deal=1-2", kDamaged}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- A journal on disk
 
-struct JournalFile {
+struct Place {
   TempDir dir;
   std::filesystem::path path = dir.Path() / "player" / "Journal.txt";
 };
@@ -231,68 +270,77 @@ void AppendRaw(const std::filesystem::path& path, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST(JournalSum, TakesWholeLinesCountsDamagedOnesAndLeavesAnUnfinishedOne) {
+// What a reader of the whole journal finds: the tally of its tours, its damaged lines, and where
+// its last whole line ends.
+struct Read {
+  Tally tally;
+  int damaged = 0;
+  std::uint64_t end = 0;
+};
+
+Read ReadAll(const std::filesystem::path& path, std::uint64_t from = 0) {
   JournalFile file;
-  Journal journal(file.path);
-  ASSERT_FALSE(journal.Open());
-  ASSERT_FALSE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, 1))));
-  const auto first = std::filesystem::file_size(file.path);
-  ASSERT_FALSE(journal.Append(TourLine(MakeTour(Outcome::ComputerWon, 2))));
-  ASSERT_FALSE(journal.Append("tour of nothing\n"));
-  ASSERT_FALSE(journal.Append(TourLine(MakeTour(Outcome::Tie, 3))));
-  const auto whole = std::filesystem::file_size(file.path);
-  // A line a crash cut off: a whole tour but its line end.
-  std::string unfinished = TourLine(MakeTour(Outcome::PlayerWon, 4));
-  unfinished.pop_back();
-  AppendRaw(file.path, unfinished);
-
-  JournalPart part;
-  ASSERT_FALSE(journal.Sum(0, part));
-  EXPECT_EQ(part.tally, (Tally{3, 1, 1}));
-  EXPECT_EQ(part.damaged, 1);
-  EXPECT_EQ(part.end, whole) << "the unfinished line is left for later";
-  ASSERT_FALSE(journal.Sum(first, part));
-  EXPECT_EQ(part.tally, (Tally{2, 0, 1})) << "from a mark on";
-
-  // The next append ends the unfinished line first, so that each stays a line of its own.
-  ASSERT_FALSE(journal.Append(TourLine(MakeTour(Outcome::ComputerWon, 5))));
-  ASSERT_FALSE(journal.Sum(whole, part));
-  EXPECT_EQ(part.tally, (Tally{2, 1, 1}));
-  EXPECT_EQ(part.damaged, 0);
-  EXPECT_EQ(part.end, std::filesystem::file_size(file.path));
-
-  // Cut inside a line, it is damaged; the line after it is still whole.
-  const auto before_torn = std::filesystem::file_size(file.path);
-  AppendRaw(file.path, "tour 2026-12-14T10:31:07Z deal=1-2 you=6S,7S comp");
-  ASSERT_FALSE(journal.Append(TourLine(MakeTour(Outcome::Tie, 6))));
-  ASSERT_FALSE(journal.Sum(before_torn, part));
-  EXPECT_EQ(part.tally, (Tally{1, 0, 0}));
-  EXPECT_EQ(part.damaged, 1);
+  EXPECT_FALSE(file.Open(path, false));
+  Read read;
+  EXPECT_FALSE(ForEachLine(file, from, read.end, [&](const LineAt& at) {
+    const JournalLine line = at.too_long ? JournalLine{} : ReadJournalLine(at.text);
+    read.tally = read.tally + (line.kind == JournalLine::Kind::kTour ? TallyOf(line.tour.outcome)
+                                                                      : Tally{});
+    read.damaged += line.kind == JournalLine::Kind::kDamaged ? 1 : 0;
+    return true;
+  }));
+  return read;
 }
 
-TEST(JournalCarry, IsAppendedOnceWhateverTheCopiesThatTryIt) {
+std::string OpenedId(Journal& journal) {
   JournalFile file;
-  Journal first(file.path);
-  ASSERT_FALSE(first.Open());
-  std::vector<std::thread> copies;
-  for (int i = 0; i < 4; ++i) {
-    copies.emplace_back([&file] {
-      Journal copy(file.path);
-      EXPECT_FALSE(copy.Open());
-      EXPECT_FALSE(copy.CarryOnce(kNow, {3, 1, 1}, "own:9,4,2,3,1,1"));
-    });
-  }
-  for (std::thread& copy : copies) {
-    copy.join();
-  }
-  EXPECT_FALSE(first.CarryOnce(kNow, {3, 1, 1}, "own:9,4,2,3,1,1"));
-  EXPECT_FALSE(first.CarryOnce(kNow, {2, 0, 0}, "own:2,-,-,0,0,0")) << "other numbers";
-  JournalPart part;
-  ASSERT_FALSE(first.Sum(0, part));
-  EXPECT_EQ(part.tally, (Tally{5, 1, 1}));
-  EXPECT_EQ(ReadBytes(file.path), HeaderLine(first.Id()) +
-                                      CarryLine(kNow, {3, 1, 1}, "own:9,4,2,3,1,1") +
-                                      CarryLine(kNow, {2, 0, 0}, "own:2,-,-,0,0,0"));
+  Header header;
+  EXPECT_FALSE(journal.Open(file, header));
+  return header.id;
+}
+
+TEST(JournalRead, TakesWholeLinesCountsDamagedOnesAndLeavesAnUnfinishedOne) {
+  Place place;
+  Journal journal(place.path);
+  (void)OpenedId(journal);
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, 1))).taken);
+  const auto first = std::filesystem::file_size(place.path);
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::ComputerWon, 2))).taken);
+  ASSERT_TRUE(journal.Append("tour of nothing\n").taken);
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::Tie, 3))).taken);
+  const auto whole = std::filesystem::file_size(place.path);
+  // What a failed write left: a whole tour but its line end.
+  std::string unfinished = TourLine(MakeTour(Outcome::PlayerWon, 4));
+  unfinished.pop_back();
+  AppendRaw(place.path, unfinished);
+
+  Read read = ReadAll(place.path);
+  EXPECT_EQ(read.tally, (Tally{3, 1, 1}));
+  EXPECT_EQ(read.damaged, 1);
+  EXPECT_EQ(read.end, whole) << "the unfinished line is left for later";
+  EXPECT_EQ(ReadAll(place.path, first).tally, (Tally{2, 0, 1})) << "from a mark on";
+
+  // The next append ends the unfinished line so that it counts nothing: the tour it held was
+  // counted apart when its write failed.
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::ComputerWon, 5))).taken);
+  read = ReadAll(place.path, whole);
+  EXPECT_EQ(read.tally, (Tally{1, 0, 1}));
+  EXPECT_EQ(read.damaged, 1);
+  EXPECT_EQ(read.end, std::filesystem::file_size(place.path));
+}
+
+TEST(JournalRead, ALineLongerThanAnyOfTheGamesIsDamagedWithoutBeingHeld) {
+  Place place;
+  Journal journal(place.path);
+  (void)OpenedId(journal);
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, 1))).taken);
+  // Three megabytes in one line, across the reader's chunks, then a whole tour.
+  AppendRaw(place.path, "tour " + std::string(3 << 20, 'x') + "\n");
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::Tie, 2))).taken);
+  const Read read = ReadAll(place.path);
+  EXPECT_EQ(read.tally, (Tally{2, 1, 0}));
+  EXPECT_EQ(read.damaged, 1);
+  EXPECT_EQ(read.end, std::filesystem::file_size(place.path));
 }
 
 bool IsName(std::string_view id) {
@@ -300,66 +348,207 @@ bool IsName(std::string_view id) {
 }
 
 TEST(JournalOpen, MakesAJournalOfANewNameWhereNoneIs) {
-  JournalFile file;
-  Journal journal(file.path);
-  ASSERT_FALSE(journal.Open());
-  EXPECT_TRUE(IsName(journal.Id())) << journal.Id();
-  EXPECT_EQ(ReadBytes(file.path), "Zufta journal 1 " + journal.Id() + "\n");
-  Journal again(file.path);
-  ASSERT_FALSE(again.Open());
-  EXPECT_EQ(again.Id(), journal.Id());
-  Journal other(file.dir.Path() / "other" / "Journal.txt");
-  ASSERT_FALSE(other.Open());
-  EXPECT_NE(other.Id(), journal.Id());
+  Place place;
+  Journal journal(place.path);
+  const std::string id = OpenedId(journal);
+  EXPECT_TRUE(IsName(id)) << id;
+  EXPECT_EQ(ReadBytes(place.path), "Zufta journal 1 " + id + "\n");
+  Journal again(place.path);
+  EXPECT_EQ(OpenedId(again), id);
+  Journal other(place.dir.Path() / "other" / "Journal.txt");
+  EXPECT_NE(OpenedId(other), id);
 }
 
 TEST(JournalOpen, CopiesOpeningAtOnceAgreeOnOneName) {
   for (int round = 0; round < 10; ++round) {
-    JournalFile file;
+    Place place;
     std::vector<std::string> ids(6);
     std::vector<std::thread> copies;
     for (std::string& id : ids) {
-      copies.emplace_back([&file, &id] {
-        Journal copy(file.path);
-        const std::error_code error = copy.Open();
+      copies.emplace_back([&place, &id] {
+        Journal copy(place.path);
+        JournalFile file;
+        Header header;
+        const std::error_code error = copy.Open(file, header);
         EXPECT_FALSE(error) << error << " " << error.message();
-        id = copy.Id();
+        id = header.id;
       });
     }
     for (std::thread& copy : copies) {
       copy.join();
     }
     EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 1U) << "round " << round;
-    EXPECT_EQ(ReadBytes(file.path), HeaderLine(ids[0])) << "round " << round;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.path.parent_path()),
+    EXPECT_EQ(ReadBytes(place.path), HeaderLine(ids[0])) << "round " << round;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(place.path.parent_path()),
                             std::filesystem::directory_iterator()),
               1)
         << "no writer's temporary is left";
   }
 }
 
-TEST(JournalOpen, RefusesAFileThatIsNoJournalAndLeavesIt) {
-  JournalFile file;
-  std::filesystem::create_directories(file.path.parent_path());
-  WriteBytes(file.path, "tour of nothing\n");
-  Journal journal(file.path);
-  EXPECT_EQ(journal.Open(), std::errc::illegal_byte_sequence);
-  EXPECT_EQ(ReadBytes(file.path), "tour of nothing\n");
+TEST(JournalOpen, AFileWithoutItsFirstLineIsKeptAsideAndAJournalMadeAnew) {
+  Place place;
+  std::filesystem::create_directories(place.path.parent_path());
+  for (const std::string_view bytes : {std::string_view("tour of nothing\n"), std::string_view()}) {
+    WriteBytes(place.path, bytes);
+    Journal journal(place.path);
+    JournalFile file;
+    Header header;
+    EXPECT_EQ(journal.Open(file, header), JournalError::kNoHeader) << "told, where not asked to";
+    EXPECT_EQ(ReadBytes(place.path), bytes);
+    bool kept_aside = false;
+    ASSERT_FALSE(journal.Open(file, header, &kept_aside));
+    EXPECT_TRUE(kept_aside);
+    EXPECT_EQ(ReadBytes(journal.Aside()), bytes);
+    EXPECT_EQ(ReadBytes(place.path), HeaderLine(header.id));
+  }
 }
 
+// Whatever stands at the journal's name that is no file is refused at once, never followed,
+// waited on or read.
+TEST(JournalOpen, WhatIsNoFileIsRefusedAtOnce) {
+  Place place;
+  std::filesystem::create_directories(place.path.parent_path());
+  const auto refused = [&](const char* what) {
+    Journal journal(place.path);
+    JournalFile file;
+    Header header;
+    bool kept_aside = false;
+    EXPECT_EQ(journal.Open(file, header, &kept_aside), JournalError::kNotAFile) << what;
+    EXPECT_EQ(journal.Append("tour\n").error, JournalError::kNotAFile) << what;
+    EXPECT_FALSE(kept_aside) << what;
+  };
+  std::filesystem::create_directory(place.path);
+  refused("a folder");
+  std::filesystem::remove(place.path);
+  ASSERT_EQ(mkfifo(place.path.c_str(), 0600), 0);
+  refused("a pipe, which an open would wait on");
+  std::filesystem::remove(place.path);
+  std::filesystem::create_symlink("/dev/full", place.path);
+  refused("a link to a device that never ends");
+  std::filesystem::remove(place.path);
+  WriteBytes(place.dir.Path() / "elsewhere", HeaderLine("5f0c2a9e81b4d7f3"));
+  std::filesystem::create_symlink(place.dir.Path() / "elsewhere", place.path);
+  refused("a link to a journal");
+}
+
+// --- Appends that fail part-way: the file decides what the journal took
+
+struct AppendFault {
+  const char* name;
+  const char* step;      // where the fault falls
+  std::errc error;       // what the call there is said to fail with
+  bool cannot_cut_back;  // the truncation that would undo a part fails too
+  bool taken;            // the tour is in the journal, whole
+};
+[[maybe_unused]] void PrintTo(const AppendFault& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class AppendFaultTest : public ::testing::TestWithParam<AppendFault> {};
+
+TEST_P(AppendFaultTest, TheTourIsInTheJournalWholeOrNotAtAll) {
+  const AppendFault& c = GetParam();
+  Place place;
+  Journal journal(place.path);
+  (void)OpenedId(journal);
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, 1))).taken);
+  Journal::Appended appended;
+  {
+    const FaultAt fault(1, std::make_error_code(c.error), c.step);
+    appended = journal.Append(TourLine(MakeTour(Outcome::ComputerWon, 2)));
+    EXPECT_EQ(FaultAt::Hit(), c.step);
+  }
+  EXPECT_EQ(appended.error, std::make_error_code(c.error));
+  EXPECT_EQ(appended.taken, c.taken);
+  if (c.cannot_cut_back) {
+    // The part stays where the truncation could not remove it: the next append ends it.
+    std::string line = TourLine(MakeTour(Outcome::ComputerWon, 2));
+    AppendRaw(place.path, line.substr(0, line.size() - 1));
+  }
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::Tie, 3))).taken);
+  // Counted by the journal when it took the tour, and apart from it when it did not: once.
+  const Read read = ReadAll(place.path);
+  EXPECT_EQ(read.tally, c.taken ? (Tally{3, 1, 1}) : (Tally{2, 1, 0}));
+  EXPECT_EQ(read.end, std::filesystem::file_size(place.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AppendFaultTest,
+    ::testing::Values(
+        AppendFault{"SyncFailsAfterTheLineIsWritten", "append synced", std::errc::io_error, false,
+                    true},
+        AppendFault{"QuotaRunsOutAtTheSync", "append synced", std::errc::no_space_on_device,
+                    false, true},
+        AppendFault{"WriteReportsAnErrorOnceWhole", "appended", std::errc::io_error, false, true},
+        AppendFault{"DiskFullMidLine", "append write", std::errc::no_space_on_device, false,
+                    false},
+        AppendFault{"DiskFullMidLineAndNoCuttingBack", "append write",
+                    std::errc::no_space_on_device, true, false},
+        AppendFault{"LockNotHad", "journal lock", std::errc::timed_out, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(JournalAppend, AJournalTakenAwayIsMadeAnewUnderANewName) {
-  JournalFile file;
-  Journal journal(file.path);
-  ASSERT_FALSE(journal.Open());
-  ASSERT_FALSE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, 1))));
-  const std::string old_id = journal.Id();
-  ASSERT_TRUE(std::filesystem::remove(file.path));
+  Place place;
+  Journal journal(place.path);
+  const std::string old_id = OpenedId(journal);
+  ASSERT_TRUE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, 1))).taken);
+  ASSERT_TRUE(std::filesystem::remove(place.path));
 
   const std::string line = TourLine(MakeTour(Outcome::ComputerWon, 2));
-  ASSERT_FALSE(journal.Append(line));
-  EXPECT_TRUE(IsName(journal.Id()));
-  EXPECT_NE(journal.Id(), old_id) << "a mark of the old journal must not apply to the new";
-  EXPECT_EQ(ReadBytes(file.path), HeaderLine(journal.Id()) + line);
+  const Journal::Appended appended = journal.Append(line);
+  ASSERT_TRUE(appended.taken);
+  EXPECT_TRUE(IsName(appended.id));
+  EXPECT_NE(appended.id, old_id) << "a mark of the old journal must not apply to the new";
+  EXPECT_EQ(ReadBytes(place.path), HeaderLine(appended.id) + line);
+  EXPECT_EQ(appended.at, HeaderLine(appended.id).size());
+}
+
+TEST(JournalAppend, CopiesAppendingAtOnceLoseNoLine) {
+  Place place;
+  Journal first(place.path);
+  (void)OpenedId(first);
+  std::vector<std::thread> copies;
+  for (std::uint32_t copy = 0; copy < 4; ++copy) {
+    copies.emplace_back([&place, copy] {
+      Journal journal(place.path);
+      for (std::uint32_t i = 0; i < 25; ++i) {
+        EXPECT_TRUE(journal.Append(TourLine(MakeTour(Outcome::PlayerWon, copy * 100 + i))).taken);
+      }
+    });
+  }
+  for (std::thread& copy : copies) {
+    copy.join();
+  }
+  const Read read = ReadAll(place.path);
+  EXPECT_EQ(read.tally, (Tally{100, 100, 0}));
+  EXPECT_EQ(read.damaged, 0);
+}
+
+TEST(JournalAppend, SeesWhatTheLockedJournalHoldsAndMayAppendNothing) {
+  Place place;
+  Journal journal(place.path);
+  (void)OpenedId(journal);
+  const std::string carry = CarryLine(kNow, {3, 1, 1}, "own:9,4,2,3,1,1");
+  const auto once = [&](const JournalFile& file) {
+    std::uint64_t end = 0;
+    bool found = false;
+    EXPECT_FALSE(ForEachLine(file, 0, end, [&](const LineAt& at) {
+      found = found || at.text == carry.substr(0, carry.size() - 1);
+      return true;
+    }));
+    return found;
+  };
+  std::vector<std::thread> copies;
+  for (int i = 0; i < 4; ++i) {
+    copies.emplace_back([&] { EXPECT_TRUE(Journal(place.path).Append(carry, once).taken); });
+  }
+  for (std::thread& copy : copies) {
+    copy.join();
+  }
+  const std::string bytes = ReadBytes(place.path);
+  EXPECT_EQ(bytes.find(carry), bytes.rfind(carry)) << "appended more than once";
+  EXPECT_NE(bytes.find(carry), std::string::npos);
 }
 
 }  // namespace

@@ -21,13 +21,16 @@ namespace zufta::store {
 namespace {
 
 using testing::CutAtStep;
+using testing::FaultAt;
 using testing::kMachine;
 using testing::MakeTestStore;
 using testing::MakeTour;
 using testing::OutcomeOf;
+using testing::ReadBytes;
 using testing::RefusingStore;
 using testing::TallyOfLetters;
 using testing::TestStore;
+using testing::WriteBytes;
 
 constexpr std::int64_t kNow = 1765800000;
 
@@ -36,44 +39,111 @@ Tally Exactly(std::string_view letters) {
   return kNoTourDecided + TallyOfLetters(letters);
 }
 
-// One copy of a player's game: the player's journal (player n's of the test store) and own key.
+// One copy of a player's game: the player's journal (player n's of the test store) and own key,
+// and what the run keeps in memory: its tours counted apart and a reset waiting to be carried out.
 class Player {
  public:
   Player(TestStore& store, int n, Store* own = nullptr)
       : journal_(store.JournalPath(n)),
         own_(own != nullptr ? own : &store.Key(n)),
-        next_tour_(static_cast<std::uint32_t>(n) * 1000) {
-    EXPECT_FALSE(journal_.Open());
+        next_tour_(static_cast<std::uint32_t>(n) * 1000),
+        run_(NewJournalId()) {
+    EXPECT_FALSE(Id().empty());
   }
+
+  [[nodiscard]] PlayerStores On(Store& machine) const { return {machine, own_, journal_.Path()}; }
 
   Loaded Load(Store& machine) {
-    Loaded loaded = store::Load(machine, own_, journal_, kNow);
+    Loaded loaded = store::Load(On(machine), kNow);
     options_ = loaded.options;
     own_carried_ = loaded.own_carried;
+    if (loaded.reset_at) {
+      reset_at_ = loaded.reset_at;
+      reset_journal_ = loaded.journal_id;
+    }
     return loaded;
   }
-  // Decides tours of these outcomes (W, L, T), each appended to the journal.
+  // Decides tours of these outcomes (W, L, T), each appended to the journal; one the journal
+  // does not take is counted apart, as the game counts it.
   void Play(std::string_view letters) {
     for (const char letter : letters) {
-      ASSERT_FALSE(journal_.Append(TourLine(MakeTour(OutcomeOf(letter), next_tour_++))));
+      if (!journal_.Append(TourLine(MakeTour(OutcomeOf(letter), next_tour_++))).taken) {
+        PlayApart(std::string(1, letter));
+      }
     }
   }
-  Folded Fold(Store& machine, bool ask_machine = true, Tally unjournaled = {}) {
-    return store::Fold(machine, own_, journal_, {options_, unjournaled, ask_machine, own_carried_});
+  // Decides tours that the journal does not take: counted apart, in memory.
+  void PlayApart(std::string_view letters) { apart_ = apart_ + TallyOfLetters(letters); }
+  // The player resets the statistics: a line in the journal, carried out by the next fold; false
+  // when the journal did not take it.
+  bool Reset(bool machine_too) {
+    const Journal::Appended appended = journal_.Append(ResetLine(kNow + 60, machine_too));
+    if (appended.taken) {
+      reset_at_ = appended.at;
+      reset_journal_ = appended.id;
+      apart_at_reset_ = machine_too ? std::optional(apart_) : std::nullopt;
+    }
+    return appended.taken;
+  }
+  Folded Fold(Store& machine, bool ask_machine = true, bool last = false) {
+    FoldRequest request;
+    request.options = options_;
+    request.apart = apart_;
+    request.run = run_;
+    request.machine = ask_machine;
+    request.own_carried = own_carried_;
+    request.reset_at = reset_at_;
+    request.reset_journal = reset_journal_;
+    request.apart_at_reset = apart_at_reset_;
+    request.last = last;
+    const Folded folded = store::Fold(On(machine), request);
+    if (folded.reset_done) {
+      reset_at_.reset();
+    }
+    if (folded.reset_done || (!folded.machine && !folded.reset_at)) {
+      apart_at_reset_.reset();
+    }
+    return folded;
   }
 
-  [[nodiscard]] const Journal& journal() const { return journal_; }
+  [[nodiscard]] std::string Id() const {
+    JournalFile file;
+    Header header;
+    Journal journal(journal_.Path());
+    EXPECT_FALSE(journal.Open(file, header));
+    return header.id;
+  }
+  [[nodiscard]] bool ResetWaits() const { return reset_at_.has_value(); }
+  [[nodiscard]] const std::string& Run() const { return run_; }
 
  private:
   Journal journal_;
   Store* own_;
   std::uint32_t next_tour_;
+  std::string run_;
   StoredOptions options_;
   bool own_carried_ = false;
+  Tally apart_;
+  std::optional<std::uint64_t> reset_at_;
+  std::string reset_journal_;
+  std::optional<Tally> apart_at_reset_;
 };
 
 std::uintmax_t JournalSize(const TestStore& store, int player) {
   return std::filesystem::file_size(store.JournalPath(player));
+}
+
+// Where the machine-wide key's mark of a journal stands: the end of the last line it took.
+std::optional<std::uint64_t> MarkEnd(TestStore& store, std::string_view id) {
+  const std::optional<Bytes> data = store.Data(kMachine, MarkName(id));
+  if (!data || data->size() < 8) {
+    return std::nullopt;
+  }
+  std::uint64_t end = 0;
+  for (int i = 7; i >= 0; --i) {
+    end = end << 8 | (*data)[static_cast<std::size_t>(i)];
+  }
+  return end;
 }
 
 std::string KindName(const ::testing::TestParamInfo<std::string>& info) {
@@ -287,20 +357,25 @@ TEST_P(StatisticsTest, TwoPlayersFoldIntoOneKeyEachTourOnce) {
 
   EXPECT_EQ(store_->Totals(), Exactly("WWLTLW"));
   EXPECT_EQ(a.Load(Machine()).totals, Exactly("WWLTLW"));
-  EXPECT_EQ(store_->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store_, 0));
-  EXPECT_EQ(store_->Dword(kMachine, MarkName(b.journal().Id())), JournalSize(*store_, 1));
+  EXPECT_EQ(MarkEnd(*store_, a.Id()), JournalSize(*store_, 0));
+  EXPECT_EQ(MarkEnd(*store_, b.Id()), JournalSize(*store_, 1));
 }
 
 TEST_P(StatisticsTest, ToursTheJournalCouldNotTakeAreAddedOnce) {
   Player a(*store_, 0);
   a.Load(Machine());
   a.Play("W");
-  const Folded folded = a.Fold(Machine(), true, {2, 0, 1});
+  a.PlayApart("TL");
+  const Folded folded = a.Fold(Machine());
   ASSERT_FALSE(folded.machine);
   EXPECT_EQ(folded.added, (Tally{3, 1, 1}));
   EXPECT_EQ(store_->Totals(), Exactly("WTL"));
   EXPECT_EQ(a.Fold(Machine()).added, Tally{});
-  EXPECT_EQ(a.Load(Machine()).totals, Exactly("WTL"));
+  a.PlayApart("W");
+  ASSERT_FALSE(a.Fold(Machine(), true, true).machine);
+  EXPECT_EQ(store_->Totals(), Exactly("WTLW"));
+  EXPECT_FALSE(store_->Data(kMachine, ApartName(a.Run())).has_value());
+  EXPECT_EQ(a.Load(Machine()).totals, Exactly("WTLW"));
 }
 
 TEST_P(StatisticsTest, AKeyThatTurnsUnreadableCountsTheWholeJournalAgain) {
@@ -407,7 +482,7 @@ TEST_P(FoldCutTest, NoTourIsLostOrDoubled) {
       ASSERT_FALSE(b.Fold(*machine_b).machine) << "step " << k;
       counted += "LL";
       if (intent) {
-        EXPECT_EQ(store->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store, 0))
+        EXPECT_EQ(MarkEnd(*store, a.Id()), JournalSize(*store, 0))
             << "the other player's fold did not complete the cut one, step " << k;
       }
       // ...then another copy of this player's game, over the same journal.
@@ -447,16 +522,18 @@ TEST_P(StatisticsTest, AnAppendCutAtAnyStepCountsItsTourOnce) {
     a.Load(machine);
     a.Play("W");
     ASSERT_FALSE(a.Fold(machine).machine);
-    // A line cut off before its end is left to the journal's tests: a step comes after a write.
+    // Killed before the line is written (its lock, the write's start), the tour never reached
+    // the journal and its outcome never showed; from the write on, it is there and counts.
     if (!CutAtStep(k, [&] { a.Play("L"); })) {
       break;
     }
     ++cuts;
+    const bool written = FaultAt::Hit() != "journal lock" && FaultAt::Hit() != "append write";
     a.Play("T");
     ASSERT_FALSE(a.Fold(machine).machine);
-    EXPECT_EQ(store->Totals(), Exactly("WLT")) << "cut at step " << k;
+    EXPECT_EQ(store->Totals(), Exactly(written ? "WLT" : "WT")) << "cut at " << FaultAt::Hit();
   }
-  EXPECT_GE(cuts, 2);  // appended, synced
+  EXPECT_GE(cuts, 4);  // the lock, the write, written, synced
 }
 
 TEST_P(StatisticsTest, AnIntentLeftByACutFoldIsCompletedByAnotherPlayersFold) {
@@ -478,7 +555,7 @@ TEST_P(StatisticsTest, AnIntentLeftByACutFoldIsCompletedByAnotherPlayersFold) {
   b.Play("L");
   ASSERT_FALSE(b.Fold(*machine_b).machine);
   EXPECT_EQ(store_->Totals(), Exactly("WLTWL"));
-  EXPECT_EQ(store_->Dword(kMachine, MarkName(a.journal().Id())), JournalSize(*store_, 0));
+  EXPECT_EQ(MarkEnd(*store_, a.Id()), JournalSize(*store_, 0));
   EXPECT_FALSE(store_->Data(kMachine, kFoldIntent).has_value());
   EXPECT_EQ(a.Fold(Machine()).added, Tally{});
 }
@@ -502,6 +579,320 @@ TEST_P(StatisticsTest, AnIntentWhoseTotalsAHandChangedIsDropped) {
   EXPECT_EQ(store_->Totals(), (Tally{102, 3, 1}));
   EXPECT_FALSE(store_->Data(kMachine, kFoldIntent).has_value());
 }
+
+// --- Resets
+
+// Where a reset finds the machine-wide key's lock, and when it is carried out.
+enum class ResetWhen {
+  kAtOnce,         // the lock is free: the fold after the reset line carries it out
+  kAfterTheLock,   // the lock is held by a copy stopped in a write: carried out once it is let go
+  kAtTheNextStart  // the player closed while it waited: the next run's start finds it
+};
+
+struct ResetCase {
+  const char* name;
+  bool machine_too;
+  ResetWhen when;
+  Tally after;  // the machine-wide numbers once the reset is carried out and "W" played after it
+};
+[[maybe_unused]] void PrintTo(const ResetCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ResetTest : public ::testing::TestWithParam<std::tuple<std::string, ResetCase>> {};
+
+// Another player's tours, the player's tours folded and not yet folded, the reset, and a tour
+// after it: each tour counts once, the reset's machine=1 starting the numbers again at it.
+TEST_P(ResetTest, KeepsItsWordAndCountsEveryTourOnce) {
+  const auto& [kind, c] = GetParam();
+  const std::unique_ptr<TestStore> store = MakeTestStore(kind);
+  Store& machine = store->Key(kMachine);
+  const std::unique_ptr<Store> other_machine = store->Reopened(kMachine);
+  Player other(*store, 1);
+  other.Load(*other_machine);
+  other.Play("LL");
+  ASSERT_FALSE(other.Fold(*other_machine).machine);
+
+  Player a(*store, 0);
+  a.Load(machine);
+  a.Play("WL");
+  ASSERT_FALSE(a.Fold(machine).machine);
+  a.Play("T");  // decided, not yet folded
+  const std::string old_id = a.Id();
+  std::optional<std::thread> holder;
+  std::atomic<bool> release{false};
+  std::atomic<bool> holding{false};
+  if (c.when != ResetWhen::kAtOnce) {
+    // A copy stopped in the middle of a write holds the key's lock.
+    holder.emplace([&, held = store->Reopened(kMachine)] {
+      (void)held->Update([&](Values&) {
+        holding = true;
+        while (!release) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+      });
+    });
+    while (!holding) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  a.Reset(c.machine_too);
+  Folded folded = a.Fold(machine);
+  if (c.when != ResetWhen::kAtOnce) {
+    EXPECT_EQ(folded.machine, std::errc::timed_out);
+    EXPECT_TRUE(a.ResetWaits()) << "a reset that could not be carried out is not dropped";
+    EXPECT_EQ(a.Id(), old_id);
+    // Meanwhile the window shows the numbers the reset leaves.
+    const Loaded shown = store::Load(a.On(machine), kNow, {}, false);
+    EXPECT_EQ(shown.totals, c.machine_too ? kNoTourDecided : Exactly("LLWLT"));
+    release = true;
+    holder->join();
+  }
+  if (c.when == ResetWhen::kAtTheNextStart) {
+    Player again(*store, 0);
+    const Loaded loaded = again.Load(machine);
+    ASSERT_TRUE(loaded.reset_at.has_value()) << "the next start finds the reset";
+    folded = again.Fold(machine);
+    EXPECT_FALSE(again.ResetWaits());
+  } else {
+    if (c.when == ResetWhen::kAfterTheLock) {
+      folded = a.Fold(machine);
+    }
+    EXPECT_FALSE(a.ResetWaits());
+  }
+  ASSERT_FALSE(folded.machine) << folded.machine.message();
+  EXPECT_TRUE(folded.reset_done);
+  // The journal starts anew under another name, naming the one it came from; the key's mark for
+  // the old name goes with the next fold.
+  const std::string new_id = a.Id();
+  EXPECT_NE(new_id, old_id);
+  const std::string journal = ReadBytes(store->JournalPath(0));
+  EXPECT_EQ(journal.find("tour "), std::string::npos) << journal;
+  EXPECT_NE(journal.find("from=" + old_id), std::string::npos) << journal;
+  a.Play("W");
+  ASSERT_FALSE(a.Fold(machine).machine);
+  EXPECT_FALSE(MarkEnd(*store, old_id).has_value());
+  EXPECT_EQ(MarkEnd(*store, new_id), JournalSize(*store, 0));
+  EXPECT_EQ(store->Totals(), c.after);
+  EXPECT_EQ(a.Load(machine).totals, c.after);
+  EXPECT_EQ(a.Fold(machine).added, Tally{});
+}
+
+// clang-format off
+const ResetCase kResetCases[] = {
+    {"ThePlayersAlone", false, ResetWhen::kAtOnce, Exactly("LLWLTW")},
+    {"TheMachinesToo", true, ResetWhen::kAtOnce, Exactly("W")},
+    {"ThePlayersAloneOnceTheLockIsLetGo", false, ResetWhen::kAfterTheLock, Exactly("LLWLTW")},
+    {"TheMachinesTooOnceTheLockIsLetGo", true, ResetWhen::kAfterTheLock, Exactly("W")},
+    {"ThePlayersAloneAtTheNextStart", false, ResetWhen::kAtTheNextStart, Exactly("LLWLTW")},
+    {"TheMachinesTooAtTheNextStart", true, ResetWhen::kAtTheNextStart, Exactly("W")},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rows, ResetTest,
+                         ::testing::Combine(::testing::ValuesIn(testing::TestStoreKinds()),
+                                            ::testing::ValuesIn(kResetCases)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST_P(StatisticsTest, TwoCopiesOfOnePlayerWhereOneResets) {
+  const std::unique_ptr<Store> machine_2 = store_->Reopened(kMachine);
+  Player first(*store_, 0);
+  Player second(*store_, 0);  // the same player's journal, another copy of the game
+  first.Load(Machine());
+  second.Load(*machine_2);
+  first.Play("WWW");
+  ASSERT_FALSE(first.Fold(Machine()).machine);
+  second.Play("LL");  // not yet folded when the first copy resets
+  first.Reset(true);
+  ASSERT_FALSE(first.Fold(Machine()).machine);
+  EXPECT_EQ(store_->Totals(), kNoTourDecided);
+  // The second copy plays on into the journal started anew, and folds it by its own name.
+  second.Play("LLLWWT");
+  ASSERT_FALSE(second.Fold(*machine_2).machine);
+  first.Play("L");
+  ASSERT_FALSE(first.Fold(Machine()).machine);
+  ASSERT_FALSE(second.Fold(*machine_2).machine);
+  EXPECT_EQ(store_->Totals(), Exactly("LLLWWTL"));
+  EXPECT_EQ(second.Load(*machine_2).totals, Exactly("LLLWWTL"));
+}
+
+TEST_P(StatisticsTest, AResetOfAPlayerWhoMayNotWriteTheMachineKeyStartsTheJournalAlone) {
+  store_->Put(kMachine, kFive);
+  RefusingStore refusing(Machine(), std::errc::permission_denied);
+  Player a(*store_, 0);
+  a.Load(refusing);
+  a.Play("WW");
+  (void)a.Fold(refusing);
+  EXPECT_EQ(a.Load(refusing).totals, (Tally{7, 4, 1}));
+  const std::string old_id = a.Id();
+  a.Reset(false);
+  const Folded folded = a.Fold(refusing);
+  EXPECT_TRUE(folded.reset_done);
+  EXPECT_NE(a.Id(), old_id);
+  EXPECT_EQ(a.Load(refusing).totals, (Tally{5, 2, 1})) << "nothing was owed to the machine's";
+  EXPECT_EQ(store_->Totals(), (Tally{5, 2, 1}));
+}
+
+// --- A journal that is not what its mark says
+
+struct ChangedCase {
+  const char* name;
+  // What happens to the journal after its tours WLT were folded: it is cut short, or an older
+  // copy of it put back, or another journal of the same name takes its place.
+  void (*change)(const std::filesystem::path& journal, const std::string& before_last);
+};
+[[maybe_unused]] void PrintTo(const ChangedCase& row, std::ostream* os) {
+  *os << row.name;
+}
+
+class ChangedJournalTest
+    : public ::testing::TestWithParam<std::tuple<std::string, ChangedCase>> {};
+
+TEST_P(ChangedJournalTest, IsNoticedAndNothingCountsTwice) {
+  const auto& [kind, c] = GetParam();
+  const std::unique_ptr<TestStore> store = MakeTestStore(kind);
+  Store& machine = store->Key(kMachine);
+  Player a(*store, 0);
+  a.Load(machine);
+  a.Play("WL");
+  const std::string before_last = ReadBytes(store->JournalPath(0));
+  a.Play("T");
+  ASSERT_FALSE(a.Fold(machine).machine);
+  c.change(store->JournalPath(0), before_last);
+  a.Play("WWWL");  // decided later than every tour the key has taken
+  const Folded folded = a.Fold(machine);
+  ASSERT_FALSE(folded.machine);
+  EXPECT_TRUE(folded.moved);
+  EXPECT_EQ(store->Totals(), Exactly("WLTWWWL"));
+  const Folded again = a.Fold(machine);
+  EXPECT_FALSE(again.moved) << "said once";
+  EXPECT_EQ(again.added, Tally{});
+  a.Play("L");
+  ASSERT_FALSE(a.Fold(machine).machine);
+  EXPECT_EQ(store->Totals(), Exactly("WLTWWWLL"));
+}
+
+// clang-format off
+const ChangedCase kChangedCases[] = {
+    {"CutShortBySixtyBytes",
+     [](const std::filesystem::path& journal, const std::string&) {
+       std::filesystem::resize_file(journal, std::filesystem::file_size(journal) - 60);
+     }},
+    {"AnOlderCopyPutBack",
+     [](const std::filesystem::path& journal, const std::string& before_last) {
+       WriteBytes(journal, before_last);
+     }},
+    // A copy of the journal taken elsewhere an hour before, played on there: its tours were
+    // decided before every tour the key has taken.
+    {"TheSameNameOverOlderTours",
+     [](const std::filesystem::path& journal, const std::string& before_last) {
+       std::string lines = before_last.substr(0, before_last.find('\n') + 1);
+       for (std::uint32_t n = 500; n < 503; ++n) {
+         TourRecord tour = MakeTour(Outcome::Tie, n);
+         tour.time = 1765707000 - 3600;
+         lines += TourLine(tour);
+       }
+       WriteBytes(journal, lines);
+     }},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rows, ChangedJournalTest,
+                         ::testing::Combine(::testing::ValuesIn(testing::TestStoreKinds()),
+                                            ::testing::ValuesIn(kChangedCases)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param) + "_" + std::get<1>(info.param).name;
+                         });
+
+// --- Numbers of an older version, carried once
+
+TEST_P(StatisticsTest, OldPendingNumbersAreNotCarriedAgainAfterAResetOrWithoutTheJournal) {
+  store_->Put(kMachine, kFive);
+  store_->Put(0, kPendingOwn);
+  RefusingStore own(store_->Key(0), std::errc::operation_not_permitted);
+  Player a(*store_, 0, &own);
+  EXPECT_EQ(a.Load(Machine()).totals, (Tally{8, 3, 2}));
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  EXPECT_EQ(store_->Totals(), (Tally{8, 3, 2}));
+  a.Reset(false);
+  ASSERT_FALSE(a.Fold(Machine()).machine);
+  Player again(*store_, 0, &own);
+  EXPECT_EQ(again.Load(Machine()).totals, (Tally{8, 3, 2})) << "carried again after a reset";
+  ASSERT_FALSE(again.Fold(Machine()).machine);
+  std::filesystem::remove(store_->JournalPath(0));
+  Player fresh(*store_, 0, &own);
+  EXPECT_EQ(fresh.Load(Machine()).totals, (Tally{8, 3, 2})) << "carried again without a journal";
+  ASSERT_FALSE(fresh.Fold(Machine()).machine);
+  EXPECT_EQ(store_->Totals(), (Tally{8, 3, 2}));
+}
+
+// --- Failures after partial success: whatever a step reports, the files decide
+
+// Every step of a fold (or of the append before it) fails once, with each error a disk gives;
+// the player, and another player, play on and fold: every tour counts once.
+class FoldFaultTest
+    : public ::testing::TestWithParam<std::tuple<std::string, std::errc, bool>> {};
+
+TEST_P(FoldFaultTest, NoTourIsLostOrDoubled) {
+  const auto& [kind, error, reset] = GetParam();
+  int faults = 0;
+  for (int k = 1;; ++k) {
+    const std::unique_ptr<TestStore> store = MakeTestStore(kind);
+    Store& machine = store->Key(kMachine);
+    Player a(*store, 0);
+    a.Load(machine);
+    a.Play("WL");
+    ASSERT_FALSE(a.Fold(machine).machine);
+    std::string hit;
+    bool reset_taken = false;
+    {
+      const FaultAt fault(k, std::make_error_code(error));
+      a.Play("T");
+      a.PlayApart("W");  // a tour the journal did not take, counted apart
+      reset_taken = reset && a.Reset(true);
+      (void)a.Fold(machine);
+      hit = FaultAt::Hit();
+    }
+    // The machine-wide numbers start again when the reset is carried out: where the failing
+    // fold did not carry it out, the other player's tour below comes before it. An intent it left
+    // is completed by the next writer, before that tour.
+    const bool carried_out =
+        reset_taken && (store->Totals() == kNoTourDecided ||
+                        store->Data(kMachine, kFoldIntent).has_value());
+    if (hit.empty()) {
+      break;  // fewer steps than k
+    }
+    ++faults;
+    const std::unique_ptr<Store> machine_b = store->Reopened(kMachine);
+    Player b(*store, 1);
+    b.Load(*machine_b);
+    b.Play("L");
+    ASSERT_FALSE(b.Fold(*machine_b).machine) << hit;
+    a.Play("W");
+    ASSERT_FALSE(a.Fold(machine).machine) << hit;
+    ASSERT_FALSE(a.Fold(machine).machine) << hit;
+    EXPECT_FALSE(a.ResetWaits()) << hit;
+    // A reset the journal did not take was said to have failed: the numbers go on.
+    EXPECT_EQ(store->Totals(), Exactly(carried_out ? "LW" : reset_taken ? "W" : "WLTWLW"))
+        << "fault at step " << k << ", " << hit;
+    EXPECT_FALSE(store->Data(kMachine, kFoldIntent).has_value()) << hit;
+  }
+  EXPECT_GE(faults, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FoldFaultTest,
+    ::testing::Combine(::testing::ValuesIn(testing::TestStoreKinds()),
+                       ::testing::Values(std::errc::io_error, std::errc::no_space_on_device),
+                       ::testing::Bool()),
+    [](const auto& info) {
+      return std::get<0>(info.param) +
+             (std::get<1>(info.param) == std::errc::io_error ? "_IoError" : "_DiskFull") +
+             (std::get<2>(info.param) ? "_WithAReset" : "");
+    });
 
 }  // namespace
 }  // namespace zufta::store

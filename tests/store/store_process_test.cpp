@@ -141,6 +141,9 @@ struct KillCase {
   const char* name;
   const char* cut;
   int steps;  // at least
+  // The steps before the last tour's line is written: a kill there ends the run before its
+  // outcome could show, and the tour was never in the journal.
+  int before_write;
 };
 [[maybe_unused]] void PrintTo(const KillCase& row, std::ostream* os) {
   *os << row.name;
@@ -174,8 +177,9 @@ TEST_P(KillTest, AtAnyStepLeavesEveryTourCountedOnceAfterTheNextFolds) {
     Copy next(root, player, 0);
     EXPECT_TRUE(next.Finish().ExitedWith(0)) << next.Errors();
 
-    EXPECT_EQ(TotalsOf(machine),
-              kNoTourDecided + TallyOfLetters(TourLetters(3)) + TallyOfLetters(TourLetters(2)))
+    EXPECT_EQ(TotalsOf(machine), kNoTourDecided +
+                                     TallyOfLetters(TourLetters(k <= c.before_write ? 2 : 3)) +
+                                     TallyOfLetters(TourLetters(2)))
         << "step " << k;
     EXPECT_FALSE(AnythingKeptAside(root)) << "step " << k;
   }
@@ -183,8 +187,11 @@ TEST_P(KillTest, AtAnyStepLeavesEveryTourCountedOnceAfterTheNextFolds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, KillTest,
-                         ::testing::Values(KillCase{"InAFold", "fold", 4},  // locked .. renamed
-                                           KillCase{"InAnAppend", "append", 2}),
+                         ::testing::Values(
+                             // locked, write, written, synced, renamed, folder synced
+                             KillCase{"InAFold", "fold", 6, 0},
+                             // journal lock, append write, appended, append synced
+                             KillCase{"InAnAppend", "append", 4, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -131,7 +131,10 @@ class RefusingStore final : public Store {
  public:
   RefusingStore(Store& inner, std::errc why) : inner_(inner), why_(std::make_error_code(why)) {}
   std::error_code Read(Values& values) override { return inner_.Read(values); }
-  std::error_code Update(const std::function<bool(Values&)>&) override { return why_; }
+  std::error_code UpdateThen(const std::function<bool(Values&)>&,
+                             const std::function<void()>&) override {
+    return why_;
+  }
   std::error_code Remove() override { return why_; }
 
  private:
@@ -139,38 +142,53 @@ class RefusingStore final : public Store {
   std::error_code why_;
 };
 
-// --- Writes stopped at a step, as a kill there would stop them
+// --- Writes stopped at a step, as a kill there would stop them, or failing there
 
 struct Cut {};
 
-// While it lives, the k-th step of any write (store::Step) throws Cut, and every step is counted.
-class CutAt {
+// While it lives, the k-th step of any write (store::Fault) throws Cut, or fails with `error`
+// when one is given (after the call the step follows did what it did); every step is counted.
+// A name given limits it to the steps of that name.
+class FaultAt {
  public:
-  explicit CutAt(int k) {
+  explicit FaultAt(int k, std::error_code error = {}, std::string_view only = {}) {
     at_ = k;
     seen_ = 0;
-    step_hook = &Hook;
+    error_ = error;
+    only_ = only;
+    hit_.clear();
+    fault_hook = &Hook;
   }
-  ~CutAt() { step_hook = nullptr; }
-  CutAt(const CutAt&) = delete;
-  CutAt& operator=(const CutAt&) = delete;
+  ~FaultAt() { fault_hook = nullptr; }
+  FaultAt(const FaultAt&) = delete;
+  FaultAt& operator=(const FaultAt&) = delete;
 
   [[nodiscard]] static int Seen() { return seen_; }
+  // The step the fault fell at; empty when the write ended first.
+  [[nodiscard]] static const std::string& Hit() { return hit_; }
 
  private:
-  static void Hook(std::string_view) {
-    if (++seen_ == at_) {
-      throw Cut{};
+  static std::error_code Hook(std::string_view step) {
+    if ((only_.empty() || step == only_) && ++seen_ == at_) {
+      hit_ = step;
+      if (!error_) {
+        throw Cut{};
+      }
+      return error_;
     }
+    return {};
   }
   static inline int at_ = 0;
   static inline int seen_ = 0;
+  static inline std::error_code error_;
+  static inline std::string only_;
+  static inline std::string hit_;
 };
 
 // Runs `write` with its k-th step cut; true when it was cut there, false when it ended first.
 template <class Write>
 bool CutAtStep(int k, Write&& write) {
-  const CutAt cut(k);
+  const FaultAt cut(k);
   try {
     write();
   } catch (const Cut&) {

@@ -44,8 +44,8 @@ struct MemoryKey {
   }
 };
 
-// Writes as the registry store does: under the key's lock, each change on its own after
-// Step("value"), in order, then Step("flush"). A throw from a step keeps what went before it.
+// Writes as the registry store does: under the key's lock, each change on its own after the
+// step "value", in order, then the step "flush". A fault at a step keeps what went before it.
 class OneValueAtATimeStore final : public Store {
  public:
   explicit OneValueAtATimeStore(std::shared_ptr<MemoryKey> key) : key_(std::move(key)) {}
@@ -59,7 +59,8 @@ class OneValueAtATimeStore final : public Store {
     return {};
   }
 
-  std::error_code Update(const std::function<bool(Values&)>& change) override {
+  std::error_code UpdateThen(const std::function<bool(Values&)>& change,
+                             const std::function<void()>& after) override {
     const std::unique_lock lock(key_->lock, kLockWait);
     if (!lock.owns_lock()) {
       return std::make_error_code(std::errc::timed_out);
@@ -74,7 +75,9 @@ class OneValueAtATimeStore final : public Store {
       return {};
     }
     for (const Values::Change& c : values.Changes()) {
-      Step("value");
+      if (const std::error_code fault = Fault("value")) {
+        return fault;
+      }
       const std::lock_guard data(key_->data);
       if (c.data) {
         key_->Set({c.name, c.dword ? 4U : 3U, *c.data});
@@ -82,7 +85,12 @@ class OneValueAtATimeStore final : public Store {
         std::erase_if(key_->values, [&](const ValueLine& v) { return SameName(v.name, c.name); });
       }
     }
-    Step("flush");
+    if (const std::error_code fault = Fault("flush")) {
+      return fault;
+    }
+    if (after) {
+      after();
+    }
     return {};
   }
 

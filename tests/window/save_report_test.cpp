@@ -82,11 +82,54 @@ TEST(SaveReport, LastingConditionsAreSaidOnce) {
             "Ваш файл статистики не изменён: файл защищён от изменений");
   EXPECT_TRUE(report.Notice(own_kept, false).isEmpty());
   const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
-  EXPECT_EQ(report.Journal(full).toStdString(), "Журнал туров не записан: диск заполнен");
-  EXPECT_TRUE(report.Journal(full).isEmpty());
+  EXPECT_EQ(report.Journal(full, false).toStdString(),
+            "Журнал туров не записан: диск заполнен; туры считаются, пока игра открыта");
+  EXPECT_TRUE(report.Journal(full, false).isEmpty());
+  EXPECT_TRUE(report.Moved().size() > 0);
+  EXPECT_TRUE(report.Moved().isEmpty());
   const store::Folded held = Refused(std::errc::timed_out);
   EXPECT_FALSE(report.Notice(held, false).isEmpty());
   EXPECT_FALSE(report.Notice(held, false).isEmpty());
+}
+
+// The journal's failures are told by their own causes, not the shared folder's.
+TEST(SaveReport, TheJournalsCausesAreItsOwn) {
+  const std::pair<std::error_code, const char*> rows[] = {
+      {std::make_error_code(std::errc::permission_denied),
+       "Журнал туров не записан: журнал туров недоступен для записи; туры считаются, пока игра "
+       "открыта"},
+      {std::make_error_code(std::errc::read_only_file_system),
+       "Журнал туров не записан: журнал туров недоступен для записи; туры считаются, пока игра "
+       "открыта"},
+      {make_error_code(store::JournalError::kNotAFile),
+       "Журнал туров не записан: журнал туров — не файл; туры считаются, пока игра открыта"},
+      {make_error_code(store::JournalError::kNoHeader),
+       "Журнал туров не записан: у журнала туров нет первой строки; туры считаются, пока игра "
+       "открыта"},
+      {std::make_error_code(std::errc::timed_out),
+       "Журнал туров не записан: журнал туров занят другой копией игры; туры считаются, пока "
+       "игра открыта"},
+  };
+  for (const auto& [error, text] : rows) {
+    SaveReport report;
+    EXPECT_EQ(report.Journal(error, false).toStdString(), text) << error.message();
+  }
+  SaveReport report;
+  EXPECT_EQ(report.Journal(std::make_error_code(std::errc::io_error), true).toStdString(),
+            "Журнал туров: тур записан, но диск сообщил об ошибке: ошибка записи (" +
+                std::make_error_code(std::errc::io_error).message() + ")");
+  EXPECT_EQ(SaveReport::NotReset(std::make_error_code(std::errc::permission_denied)).toStdString(),
+            "Статистика не сброшена: журнал туров недоступен для записи");
+}
+
+TEST(SaveReport, TheLastLineSaysWhetherToursAreLost) {
+  const store::Folded held = Refused(std::errc::timed_out);
+  EXPECT_EQ(SaveReport::ExitLine(held, {2, 1, 1}).toStdString(),
+            "zufta: shared statistics not updated: the file is held by another copy of the game; "
+            "2 tours the journal could not take are lost\n");
+  EXPECT_EQ(SaveReport::ExitLine(held, {}).toStdString(),
+            "zufta: shared statistics not updated: the file is held by another copy of the game; "
+            "the tours wait in the journal\n");
 }
 
 TEST(SaveReport, AnUnreadableStoreIsSaidWithTheNameItIsKeptUnder) {

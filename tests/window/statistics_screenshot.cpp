@@ -18,7 +18,9 @@
 #include <string>
 
 #include "application.h"
+#include "file_store.h"
 #include "journal.h"
+#include "statistics.h"
 #include "language.h"
 #include "odds.h"
 #include "statistics_window.h"
@@ -65,44 +67,41 @@ int main(int argc, char** argv) {
   }
 
   QTemporaryDir dir;
-  store::Journal journal(dir.filePath(QStringLiteral("Journal.txt")).toStdString());
-  if (!dir.isValid() || journal.Open()) {
-    return 1;
-  }
-  // Five weeks of evenings, a few days off, 10 to 40 tours an evening; the last evening is this
-  // session.
+  store::SystemStore system{
+      std::make_unique<store::FileStore>(dir.filePath(QStringLiteral("none")).toStdString(),
+                                         store::kStatisticKey, store::FileStore::Kind::kShared),
+      nullptr, dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
+  // Five weeks of evenings, a few days off, 10 to 40 tours an evening, each evening a run of its
+  // own; the last evening is this session.
   std::mt19937 random(1896);
-  OddsCalculator odds;
-  std::string lines;
-  std::uint64_t session_start = 0;
+  std::vector<std::string> lines;
   std::int64_t evening = 1796140800;  // 2026-12-01T16:00Z, 19:00 in Moscow
-  std::uint64_t draws = 0;
+  std::uint32_t session_seed = 0;
   for (int day = 0; day < 36; ++day, evening += 86400) {
     if (random() % 5 == 0 && day != 35) {
       continue;
     }
-    if (day == 35) {
-      session_start = journal.End() + lines.size();
-    }
-    const int tours = 10 + static_cast<int>(random() % 31);
-    for (int i = 0; i < tours; ++i) {
-      draws += 9 + random() % 12;
-      lines +=
-          store::TourLine(bench::PlayedTour(random, odds, evening + 75 * i, 1796155200, draws, 6));
-    }
+    session_seed = static_cast<std::uint32_t>(evening);
+    bench::BenchPlayer(session_seed, evening, 6).Play(10 + static_cast<int>(random() % 31), lines);
   }
-  if (journal.Append(lines)) {
+  std::string text = store::HeaderLine("5f0c2a9e81b4d7f3");
+  for (const std::string& line : lines) {
+    text += line;
+  }
+  if (!dir.isValid() || store::CreateDurably(system.journal, text)) {
     return 1;
   }
+  window::StatisticsKeeper keeper(&system);
+  keeper.Start(evening, session_seed);
 
   window::StatisticsHooks hooks;
   hooks.machine = [] { return Tally{2871, 1105, 1512}; };
-  hooks.session_start = [session_start] { return session_start; };
   hooks.may_write_machine = [] { return true; };
-  window::StatisticsWindow window(journal, std::move(hooks), nullptr);
+  window::StatisticsWindow window(keeper, std::move(hooks), nullptr);
   window.SetTimeZone(QTimeZone(3 * 3600));
   window.show();
-  if (!QTest::qWaitForWindowExposed(&window)) {
+  if (!QTest::qWaitForWindowExposed(&window) ||
+      !QTest::qWaitFor([&window] { return window.History() != nullptr; }, 60000)) {
     return 1;
   }
   window.Tours()->setFocus();

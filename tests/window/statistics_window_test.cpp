@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "contrast.h"
+#include "file_store.h"
 #include "journal.h"
+#include "statistics.h"
 #include "statistics_window.h"
 #include "window_fixture.h"
 
@@ -31,6 +33,8 @@ namespace {
 
 constexpr std::int64_t kMorning = 1797242400;  // 2026-12-14T10:00:00Z
 constexpr std::uint32_t kSeed = 1765707000;
+// The seed of the run the window belongs to: its tours are this session's.
+constexpr std::uint32_t kRunSeed = 1765800000;
 const QTimeZone kMoscow(3 * 3600);
 
 Hand HandOf(std::initializer_list<const char*> cards) {
@@ -48,15 +52,15 @@ Decision Made(Move move, std::int32_t score, Move better, Odds take, Odds pass) 
 
 TourRecord Tour(std::int64_t time, std::uint64_t draws, std::initializer_list<const char*> you,
                 std::initializer_list<const char*> computer, Outcome outcome,
-                std::vector<Decision> decisions = {}) {
+                std::vector<Decision> decisions = {}, std::uint32_t seed = kSeed) {
   TourRecord tour;
   tour.time = time;
-  tour.seed = kSeed;
+  tour.seed = seed;
   tour.draws = draws;
   tour.player = HandOf(you);
   tour.computer = HandOf(computer);
   for (const Decision& d : decisions) {
-    tour.decisions[static_cast<std::size_t>(tour.decision_count++)] = d;
+    tour.AddDecision(d);
   }
   tour.outcome = outcome;
   return tour;
@@ -68,7 +72,8 @@ constexpr Outcome kTie = Outcome::Tie;
 constexpr Move kTake = Move::Take;
 constexpr Move kPass = Move::Pass;
 
-// Eight tours ten minutes apart: won, won, lost, tie, lost, and this session won, won, lost.
+// Eight tours ten minutes apart: won, won, lost, tie, lost, and this session (dealt from the
+// run's seed) won, won, lost.
 std::vector<TourRecord> EightTours() {
   const auto at = [](int i) { return kMorning + 600 * i; };
   const auto draws = [](int i) { return static_cast<std::uint64_t>(100 + 37 * i); };
@@ -82,19 +87,25 @@ std::vector<TourRecord> EightTours() {
            {Made(kPass, 12, kTake, {0.4, 0.55, 0.05}, {0.25, 0.75, 0})}),
       Tour(at(5), draws(5), {"6S", "KS", "7S"}, {"8H", "8D", "9C"}, kWon,
            {Made(kTake, 10, kTake, {0.55, 0.4, 0.05}, {0.2, 0.8, 0}),
-            Made(kPass, 17, kPass, {0.2, 0.78, 0.02}, {0.45, 0.55, 0})}),
+            Made(kPass, 17, kPass, {0.2, 0.78, 0.02}, {0.45, 0.55, 0})},
+           kRunSeed),
       Tour(at(6), draws(6), {"6D", "6C", "8C"}, {"10S", "9D"}, kWon,
            {Made(kTake, 12, kTake, {0.5, 0.45, 0.05}, {0.3, 0.7, 0}),
-            Made(kPass, 20, kPass, {0.05, 0.95, 0}, {0.7, 0.25, 0.05})}),
-      Tour(at(7), draws(7), {"10C", "KC"}, {"AD", "7C"}, kLost),
+            Made(kPass, 20, kPass, {0.05, 0.95, 0}, {0.7, 0.25, 0.05})},
+           kRunSeed),
+      Tour(at(7), draws(7), {"10C", "KC"}, {"AD", "7C"}, kLost, {}, kRunSeed),
   };
 }
 
-// A player's journal in a folder of its own and the window over it, with hooks that record.
+// A player's journal in a folder of its own, the keeper over it (no machine-wide folder: the
+// machine's numbers are the hook's), and the window, with hooks that record.
 struct Stats {
   QTemporaryDir dir;
-  store::Journal journal{dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
-  std::uint64_t session_start = 0;
+  store::SystemStore system{
+      std::make_unique<store::FileStore>(dir.filePath(QStringLiteral("none")).toStdString(),
+                                         store::kStatisticKey, store::FileStore::Kind::kShared),
+      nullptr, dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
+  StatisticsKeeper keeper{&system};
   bool may_write_machine = true;
   Tally machine{7, 3, 4};
   std::vector<TourRecord> replayed;
@@ -102,10 +113,9 @@ struct Stats {
   std::unique_ptr<StatisticsWindow> window;
 
   Stats() {
-    if (journal.Open()) {
+    if (store::CreateDurably(system.journal, store::HeaderLine("5f0c2a9e81b4d7f3"))) {
       qFatal("no journal");
     }
-    session_start = journal.End();
   }
   void Append(const std::vector<TourRecord>& tours) {
     std::string lines;
@@ -115,40 +125,42 @@ struct Stats {
     AppendText(lines);
   }
   void AppendText(const std::string& text) {
-    if (!text.empty() && journal.Append(text)) {
+    if (!text.empty() && !store::Journal(system.journal).Append(text).taken) {
       qFatal("the journal took no line");
     }
   }
-  // This run's tours begin after what the journal holds now.
-  void StartSession() { session_start = journal.End(); }
   // The eight tours, the last three of them this session's.
-  void EightToursThreeThisSession() {
-    const std::vector<TourRecord> tours = EightTours();
-    Append({tours.begin(), tours.begin() + 5});
-    StartSession();
-    Append({tours.begin() + 5, tours.end()});
-  }
+  void EightToursThreeThisSession() { Append(EightTours()); }
   StatisticsWindow& Open() {
+    keeper.Start(kMorning, kRunSeed);
     StatisticsHooks hooks;
     hooks.machine = [this] { return machine; };
-    hooks.session_start = [this] { return session_start; };
     hooks.may_write_machine = [this] { return may_write_machine; };
     hooks.replay = [this](const TourRecord& tour) { replayed.push_back(tour); };
     hooks.reset = [this](bool machine_too) {
       resets.push_back(machine_too);
-      if (journal.Reset()) {
-        qFatal("the journal was not started again");
-      }
-      session_start = journal.End();
+      keeper.Reset(machine_too, kMorning + 7200);
     };
-    window = std::make_unique<StatisticsWindow>(journal, std::move(hooks), nullptr);
+    window = std::make_unique<StatisticsWindow>(keeper, std::move(hooks), nullptr);
     window->SetTimeZone(kMoscow);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get())) {
       qFatal("the statistics window never became active");
     }
+    Read();
     return *window;
+  }
+  // Asks the window to read the journal again, and waits until it shows what it read.
+  void Refresh() {
+    window->Refresh();
+    Read();
+  }
+  void Read() {
+    if (!QTest::qWaitFor([&] { return window->History() != nullptr && !window->Reading(); },
+                         20000)) {
+      qFatal("the window never showed the journal");
+    }
   }
 };
 
@@ -343,21 +355,21 @@ class StatisticsWindowTest : public QObject {
     stats.EightToursThreeThisSession();
     StatisticsWindow& w = stats.Open();
     const QSize size = w.size();
-    stats.Append({Tour(kMorning + 6000, 999, {"AS", "10D"}, {"KD", "QD"}, kWon)});
-    w.Refresh();
+    stats.Append({Tour(kMorning + 6000, 999, {"AS", "10D"}, {"KD", "QD"}, kWon, {}, kRunSeed)});
+    stats.Refresh();
     QCOMPARE(w.Number(StatisticsWindow::kTours, 0)->text(), QStringLiteral("4"));
     QCOMPARE(w.Number(StatisticsWindow::kTours, 1)->text(), QStringLiteral("9"));
     QCOMPARE(w.Number(StatisticsWindow::kStreak, 1)->text(), QStringLiteral("1 победа подряд"));
     QCOMPARE(w.Number(StatisticsWindow::kTwentyOnes, 0)->text(), QStringLiteral("1"));
     QCOMPARE(w.Tours()->topLevelItem(0)->text(StatisticsWindow::kDeal),
-             QStringLiteral("1765707000-999"));
+             QStringLiteral("1765800000-999"));
     // Years of tours later the numbers are wider; the window keeps its one size.
     std::vector<TourRecord> many;
     for (int i = 0; i < 12000; ++i) {
       many.push_back(Tour(kMorning + 7000 + i, 1000 + i, {"10H", "7S"}, {"9D", "8C"}, kLost));
     }
     stats.Append(many);
-    w.Refresh();
+    stats.Refresh();
     QCOMPARE(w.Number(StatisticsWindow::kStreak, 1)->text(),
              QStringLiteral("12000 поражений подряд"));
     QCOMPARE(w.size(), size);
@@ -557,7 +569,7 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(w.Tours()->topLevelItemCount(), 8);
     QCOMPARE(w.Tours()->accessibleName(), QStringLiteral("Последние туры"));
     // Moscow's clock, three hours ahead of the journal's UTC.
-    QCOMPARE(Row(w, 0), QStringLiteral("2026-12-14 14:10 | 1765707000-359 | 10C KC | AD 7C | "
+    QCOMPARE(Row(w, 0), QStringLiteral("2026-12-14 14:10 | 1765800000-359 | 10C KC | AD 7C | "
                                        "поражение | "));
     QCOMPARE(Row(w, 3), QStringLiteral("2026-12-14 13:40 | 1765707000-248 | 6H 6D | 7S 7D | "
                                        "поражение | пас при 12, лучше взять"));
@@ -597,7 +609,7 @@ class StatisticsWindowTest : public QObject {
     QTest::keyClick(w.Tours(), Qt::Key_Down);
     QTest::keyClick(w.Tours(), Qt::Key_C, Qt::ControlModifier);
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(),
-                              QStringLiteral("1765707000-285"), 10000);
+                              QStringLiteral("1765800000-285"), 10000);
   }
 
   // --- Replay
@@ -704,7 +716,8 @@ class StatisticsWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(static_cast<int>(stats.resets.size()), 1, 10000);
     QCOMPARE(stats.resets.front(), hook_flag);
     // The window shows the statistics of the journal started again: nothing.
-    QCOMPARE(w.Number(StatisticsWindow::kTours, 1)->text(), QStringLiteral("0"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Number(StatisticsWindow::kTours, 1)->text(), QStringLiteral("0"),
+                              20000);
     QCOMPARE(w.Number(StatisticsWindow::kTours, 0)->text(), QStringLiteral("0"));
     QCOMPARE(w.Tours()->topLevelItemCount(), 0);
     QVERIFY(!w.ReplayButton()->isEnabled());
@@ -744,7 +757,7 @@ class StatisticsWindowTest : public QObject {
                                       "0,0,0,0.0000,"));
     QCOMPARE(lines[3], QStringLiteral("2026-12-14T10:20:00Z,1765707000-174,10S 6S 7C,8D 9H,23,17,"
                                       "lost,0,1,0,0.1186,t16P"));
-    QCOMPARE(lines[7], QStringLiteral("2026-12-14T11:00:00Z,1765707000-322,6D 6C 8C,10S 9D,20,19,"
+    QCOMPARE(lines[7], QStringLiteral("2026-12-14T11:00:00Z,1765800000-322,6D 6C 8C,10S 9D,20,19,"
                                       "won,0,2,2,0.0000,t12T p20P"));
     QCOMPARE(lines[9], QString());
   }
@@ -816,7 +829,7 @@ class StatisticsWindowTest : public QObject {
              QStringLiteral("Win rate by 8 tours: from 50% to 50%, last 50%; best play 40%"));
     stats.Append({Tour(kMorning + 6000, 999, {"AS", "10D"}, {"KD", "QD"}, kWon),
                   Tour(kMorning + 6060, 1000, {"AS", "10D"}, {"KD", "QD"}, kWon)});
-    w.Refresh();
+    stats.Refresh();
     QCOMPARE(w.Number(StatisticsWindow::kStreak, 1)->text(), QStringLiteral("2 wins in a row"));
   }
 };

@@ -43,7 +43,10 @@ class RefusingStore final : public store::Store {
   RefusingStore(std::unique_ptr<store::Store> inner, std::errc refusal)
       : inner_(std::move(inner)), refusal_(std::make_error_code(refusal)) {}
   std::error_code Read(store::Values& values) override { return inner_->Read(values); }
-  std::error_code Update(const std::function<bool(store::Values&)>&) override { return refusal_; }
+  std::error_code UpdateThen(const std::function<bool(store::Values&)>&,
+                             const std::function<void()>&) override {
+    return refusal_;
+  }
   std::error_code Remove() override { return refusal_; }
 
  private:

@@ -86,15 +86,19 @@ struct Shown {
     if (!QTest::qWaitForWindowExposed(window.get(), 20000)) {
       qFatal("the window was never exposed");
     }
+    // The statistics come a moment after the window, read on the keeper's thread.
+    if (!QTest::qWaitFor([this] { return window->StatisticsLoaded(); }, 20000)) {
+      qFatal("the statistics were never read");
+    }
     QApplication::processEvents();
   }
   void Stack(const std::vector<Card>& cards) { StackDeck(window->Engine().Random(), cards); }
   [[nodiscard]] const GameState& State() const { return window->Engine().State(); }
   // As the window system asks when the user clicks the close box.
   void CloseByTheCloseBox() { window->windowHandle()->close(); }
-  // Waits, as long as a close may, for the statistics to be kept.
+  // Waits, as long as a close may, for the statistics to be kept: every request carried out.
   [[nodiscard]] bool Settled() const {
-    return QTest::qWaitFor([this] { return !window->Keeper().Folding(); }, 20000);
+    return QTest::qWaitFor([this] { return !window->Keeper().Busy(); }, 20000);
   }
 };
 using ShownWindow = Shown<>;

@@ -98,9 +98,14 @@ class TempStore {
 // The first tour is lost, 15 against 16; the second won, 20 against 12, 19, 23.
 const std::vector<zufta::Card> kLostThenWon = {0, 3, 4, 9, 4, 13, 0, 9, 1, 7};
 
+// A take and a pass, and the wait for the outcome, which shows once the journal has the tour.
 void PlayATour(TMainWindow& w) {
   QTest::mouseClick(w.TC, Qt::LeftButton);
   QTest::mouseClick(w.NM, Qt::LeftButton);
+  if (!QTest::qWaitFor([&w] { return w.Engine().State().phase != zufta::Phase::Decided; },
+                       20000)) {
+    qFatal("the tour was never kept");
+  }
 }
 
 void PostClick(QWidget* widget) {
@@ -345,9 +350,10 @@ void WindowStoreTest::aHeldLockNeitherHoldsUpTheWindowNorLosesATour() {
   TMainWindow& w = *s.window;
   s.Stack(kLostThenWon);
   PlayATour(w);
-  // The box came and went while the fold waited for the lock; the next tour can be dealt.
-  QCOMPARE(int(boxes.seen.size()), 1);
-  QVERIFY(w.Keeper().Folding());
+  // The box comes as soon as the journal has the tour, whatever the fold waits for; the next
+  // tour can be dealt.
+  QTRY_COMPARE_WITH_TIMEOUT(int(boxes.seen.size()), 1, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.NT->isEnabled(), 20000);
   QTest::mouseClick(w.NT, Qt::LeftButton);
   QCOMPARE(w.TP->text(), QStringLiteral("2"));
   QTRY_COMPARE_WITH_TIMEOUT(
@@ -507,7 +513,8 @@ void WindowStoreTest::statisticsWindowFollowsThePlayReplaysAndResets() {
   PlayATour(w);  // from the clock's seed, as the game deals
   const zufta::Hand dealt = s.State().player;
   const zufta::Outcome outcome = s.State().outcome;
-  QCOMPARE(stats->Tours()->topLevelItemCount(), 1);
+  // The window reads the journal again once the tour is in it.
+  QTRY_COMPARE_WITH_TIMEOUT(stats->Tours()->topLevelItemCount(), 1, 20000);
   QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kTours, 0)->text(), QStringLiteral("1"));
   QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kWins, 0)->text(),
            QString::number(outcome == zufta::Outcome::PlayerWon ? 1 : 0));
@@ -543,7 +550,7 @@ void WindowStoreTest::statisticsWindowFollowsThePlayReplaysAndResets() {
   QCOMPARE(w.CW->text(), QStringLiteral("0"));
   QVERIFY(s.Settled());
   QVERIFY(Holds(store.KeyFile(), "\"ToursPlayed\"=dword:00000001"));
-  QCOMPARE(stats->Tours()->topLevelItemCount(), 0);
+  QTRY_COMPARE_WITH_TIMEOUT(stats->Tours()->topLevelItemCount(), 0, 20000);
   QTest::mouseClick(w.NT, Qt::LeftButton);  // the practice is over; the next tour is number 1
   QCOMPARE(w.TP->text(), QStringLiteral("1"));
 }

@@ -10,8 +10,9 @@
 // On standard input it takes lines: "tour" plays one more tour as above, "ping" is answered with
 // "pong" at once, from wherever the event loop runs: a test of the window's answer while a save
 // waits. With ZUFTA_AT_ROOT_STOP_IN_SAVE set, the first save that gets the machine-wide key's
-// lock prints "locked" and stops there for three seconds, for a test to stop the process holding
-// it.
+// lock once the journal holds a tour prints "locked" and stops there for three seconds, for a
+// test to stop the process holding it. The driver waits for what a player waits for (the statistics read, a tour kept) by running
+// the event loop: it is a test's hand, not the game's.
 // Usage: zufta-at-root ROOT [SEED [TOURS[m]]]
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,50 +69,105 @@ void Say(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The machine-wide store, which can stop inside a fold while it holds the key's lock.
+// The machine-wide store, which can stop inside a fold while it holds the key's lock: the first
+// fold once the journal holds a tour.
 class StoppingStore final : public zufta::store::Store {
  public:
-  explicit StoppingStore(std::unique_ptr<zufta::store::Store> inner)
-      : inner_(std::move(inner)), stop_(qEnvironmentVariableIsSet("ZUFTA_AT_ROOT_STOP_IN_SAVE")) {}
+  StoppingStore(std::unique_ptr<zufta::store::Store> inner, std::filesystem::path journal)
+      : inner_(std::move(inner)),
+        journal_(std::move(journal)),
+        stop_(qEnvironmentVariableIsSet("ZUFTA_AT_ROOT_STOP_IN_SAVE")) {}
   std::error_code Read(zufta::store::Values& values) override { return inner_->Read(values); }
-  std::error_code Update(const std::function<bool(zufta::store::Values&)>& change) override {
-    return inner_->Update([&](zufta::store::Values& values) {
-      if (stop_.exchange(false)) {
-        Say("locked");
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-      }
-      return change(values);
-    });
+  std::error_code UpdateThen(const std::function<bool(zufta::store::Values&)>& change,
+                             const std::function<void()>& after) override {
+    return inner_->UpdateThen(
+        [&](zufta::store::Values& values) {
+          if (stop_ && HoldsATour() && stop_.exchange(false)) {
+            Say("locked");
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+          }
+          return change(values);
+        },
+        after);
   }
   std::error_code Remove() override { return inner_->Remove(); }
   std::string KeptAside() const override { return inner_->KeptAside(); }
 
  private:
+  [[nodiscard]] bool HoldsATour() const {
+    std::ifstream in(journal_);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text.find("\ntour ") != std::string::npos;
+  }
+
   std::unique_ptr<zufta::store::Store> inner_;
+  std::filesystem::path journal_;
   std::atomic<bool> stop_;
 };
 
-void PlayTour() {
-  using zufta::window::MainWindow;
-  if (MainWindow->SM->Checked() != with_messages) {
-    MainWindow->SM->trigger();
+// Plays tours one after another, each once the one before is kept, and says so: without waiting
+// inside a slot, so that every answer of the game's comes as it would to a player.
+class Driver {
+ public:
+  // `count` tours more; then "ready" once, if asked.
+  void Play(int count) {
+    left_ += count;
+    Next();
   }
-  if (MainWindow->NT->isEnabled()) {
-    MainWindow->NT->click();
+  void SayReadyOnceIdle() {
+    ready_pending_ = true;
+    Next();
   }
-  MainWindow->TC->click();
-  if (MainWindow->NM->isEnabled()) {  // not passed by itself at 21
-    MainWindow->NM->click();
-  }
-  const zufta::GameState& state = MainWindow->Engine().State();
-  Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) + ' ' +
-      std::to_string(state.ComputerWinsCount));
-}
 
-void PlayTours() {
-  for (int tour = 1; tour <= tours_to_play; ++tour) {
-    PlayTour();
+ private:
+  void Next() {
+    using zufta::window::MainWindow;
+    if (playing_) {
+      return;
+    }
+    if (left_ == 0) {
+      if (ready_pending_ && MainWindow->StatisticsLoaded()) {
+        ready_pending_ = false;
+        Say("ready tours " + MainWindow->TP->text().toStdString());
+      }
+      return;
+    }
+    --left_;
+    playing_ = true;
+    if (MainWindow->SM->Checked() != with_messages) {
+      MainWindow->SM->trigger();
+    }
+    if (MainWindow->NT->isEnabled()) {
+      MainWindow->NT->click();
+    }
+    MainWindow->TC->click();
+    if (MainWindow->NM->isEnabled()) {  // not passed by itself at 21
+      MainWindow->NM->click();
+    }
+    Watch();
   }
+  // The outcome counts once the journal has the tour.
+  void Watch() {
+    using zufta::window::MainWindow;
+    if (MainWindow->Engine().State().phase == zufta::Phase::Decided && !MainWindow->Closing()) {
+      QTimer::singleShot(5, [this] { Watch(); });
+      return;
+    }
+    const zufta::GameState& state = MainWindow->Engine().State();
+    Say("decided " + std::to_string(state.ToursCount) + ' ' + std::to_string(state.PlayerWins) +
+        ' ' + std::to_string(state.ComputerWinsCount));
+    playing_ = false;
+    Next();
+  }
+
+  int left_ = 0;
+  bool playing_ = false;
+  bool ready_pending_ = false;
+};
+
+Driver& TheDriver() {
+  static Driver driver;
+  return driver;
 }
 
 // Lines on standard input; a line may come while an earlier one is still being played out.
@@ -128,7 +186,7 @@ void ReadCommands(QSocketNotifier* commands) {
     if (line == "ping") {
       Say("pong");
     } else if (line == "tour") {
-      PlayTour();
+      TheDriver().Play(1);
     }
   }
 }
@@ -147,13 +205,22 @@ void WhenTheLoopRuns() {
   auto* commands =
       new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, QCoreApplication::instance());
   QObject::connect(commands, &QSocketNotifier::activated, [commands] { ReadCommands(commands); });
-  QTimer::singleShot(0, [] {
-    if (tours_to_play > 0) {
-      PlayTours();
+  // The statistics come a moment after the window: the tours are played once they are read.
+  const auto start = [] {
+    TheDriver().Play(tours_to_play);
+    TheDriver().SayReadyOnceIdle();
+  };
+  QTimer::singleShot(0, [start] {
+    using zufta::window::MainWindow;
+    if (MainWindow->StatisticsLoaded()) {
+      start();
+    } else {
+      QObject::connect(&MainWindow->Keeper(), &zufta::window::StatisticsKeeper::Loaded,
+                       MainWindow, start, Qt::SingleShotConnection);
     }
-    Say("ready tours " + zufta::window::MainWindow->TP->text().toStdString());
   });
 }
+
 Q_COREAPP_STARTUP_FUNCTION(WhenTheLoopRuns)
 
 }  // namespace
@@ -171,8 +238,10 @@ int main(int argc, char** argv) {
   zufta::store::SystemStore store = zufta::store::OpenSystemStore(
       qEnvironmentVariableIsSet("XDG_DATA_HOME") ? std::filesystem::path()
                                                  : std::filesystem::path(root + "/own/zufta"));
-  store.machine = std::make_unique<StoppingStore>(std::make_unique<zufta::store::FileStore>(
-      root, zufta::store::kStatisticKey, zufta::store::FileStore::Kind::kShared));
+  store.machine = std::make_unique<StoppingStore>(
+      std::make_unique<zufta::store::FileStore>(root, zufta::store::kStatisticKey,
+                                                zufta::store::FileStore::Kind::kShared),
+      store.journal);
   zufta::window::SystemPlatform system;
   StoppedClock stopped(argc >= 3 ? std::strtoll(argv[2], nullptr, 10) : 0, tours_to_play == 0);
   zufta::Platform& platform = argc >= 3 ? static_cast<zufta::Platform&>(stopped) : system;
