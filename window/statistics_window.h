@@ -24,8 +24,8 @@ namespace zufta::window {
 
 // What the statistics window asks of the game.
 struct StatisticsHooks {
-  // The machine-wide numbers as the main window shows them: tours played, the player's wins, the
-  // computer's wins.
+  // The machine-wide numbers of the tours decided: tours, the player's wins, the computer's wins
+  // (what the main window shows may differ: SetTableNumbers).
   std::function<Tally()> machine;
   // Where this run's tours begin in the journal (StatisticsKeeper::SessionStart).
   std::function<std::uint64_t()> session_start;
@@ -50,11 +50,11 @@ class TourList : public QTreeWidget {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The player's statistics: the machine-wide numbers; this player's tours, wins, streaks, the
-// share of decisions that were the better move and what the others cost, for this session and
-// for all time; the win rate over time against the best play; the newest tours with their
-// mistakes, one of which can be played again; the reset and the export of every tour. Not modal,
-// one size, Escape hides it. It reads the player's journal itself (PlayerHistory), from where it
+// The player's statistics: the machine-wide numbers of the tours decided, with a line where the
+// main window shows others; this player's tours, wins, streaks, the share of decisions that were
+// the better move and what the others cost, for this session and for all time; the win rate over
+// time against the best play; the newest tours with their cards and mistakes, one of which can be
+// played again; the reset and the export of every tour. Not modal, one size, Escape hides it. It reads the player's journal itself (PlayerHistory), from where it
 // stopped at each Refresh.
 class StatisticsWindow : public QDialog {
   Q_OBJECT
@@ -68,6 +68,9 @@ class StatisticsWindow : public QDialog {
 
   // The player's clock for the list's times and the chart's days: the system's unless set.
   void SetTimeZone(const QTimeZone& zone);
+  // The machine-wide numbers as the main window shows them now: where they differ from the tours
+  // decided (StatisticsHooks::machine), a line under those says why (TableNote).
+  void SetTableNumbers(const Tally& shown);
 
   [[nodiscard]] const PlayerHistory& History() const { return history_; }
   // The lines of the journal that could not be read, as of the last Refresh: each cost its tour.
@@ -77,6 +80,8 @@ class StatisticsWindow : public QDialog {
   // The number of `row` in `column`: 0 this session, 1 all time.
   [[nodiscard]] QLabel* Number(int row, int column) const;
   [[nodiscard]] QLabel* Machine(int row) const { return machine_[static_cast<std::size_t>(row)]; }
+  // Why the main window shows other numbers; empty where it does not.
+  [[nodiscard]] QLabel* MachineNote() const { return machine_note_; }
   [[nodiscard]] WinRateChart* Chart() const { return chart_; }
   [[nodiscard]] TourList* Tours() const { return list_; }
   [[nodiscard]] toolkit::Button* ReplayButton() const { return replay_; }
@@ -135,6 +140,8 @@ class StatisticsWindow : public QDialog {
   std::optional<std::tuple<std::uint64_t, std::uint64_t, std::int32_t>> shown_;
   std::vector<QLabel*> numbers_;  // kRows rows of two
   std::vector<QLabel*> machine_;  // tours played, your wins, the computer's wins
+  QLabel* machine_note_;
+  std::optional<Tally> table_;  // as the main window shows them, once it has said
   WinRateChart* chart_;
   TourList* list_;
   toolkit::Button* replay_;

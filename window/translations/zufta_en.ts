@@ -265,22 +265,6 @@ Version - </translation>
         <translation>Take: %1</translation>
     </message>
     <message>
-        <source> · Пас: %1% побед</source>
-        <translation> · Pass: %1% wins</translation>
-    </message>
-    <message>
-        <source>Пас: %1</source>
-        <translation>Pass: %1</translation>
-    </message>
-    <message>
-        <source> — лучше взять</source>
-        <translation> — better to take</translation>
-    </message>
-    <message>
-        <source> — лучше пасовать</source>
-        <translation> — better to pass</translation>
-    </message>
-    <message>
         <source>Лучшая игра в туре: %1</source>
         <translation>Best play this tour: %1</translation>
     </message>
@@ -325,16 +309,8 @@ Version - </translation>
         <translation>take</translation>
     </message>
     <message>
-        <source>остановиться</source>
-        <translation>stand</translation>
-    </message>
-    <message>
         <source>Лучше было взять: %1 против %2</source>
         <translation>Better to take: %1 against %2</translation>
-    </message>
-    <message>
-        <source>Лучше было остановиться: %1 против %2</source>
-        <translation>Better to stand: %1 against %2</translation>
     </message>
     <message>
         <source>Общая статистика не обновлена: %1</source>
@@ -391,14 +367,6 @@ Version - </translation>
     <message>
         <source>ничья</source>
         <translation>tie</translation>
-    </message>
-    <message>
-        <source>взять при %1, лучше пас</source>
-        <translation>take at %1, the pass was better</translation>
-    </message>
-    <message>
-        <source>пас при %1, лучше взять</source>
-        <translation>pass at %1, the take was better</translation>
     </message>
     <message>
         <source>Туров</source>
@@ -625,8 +593,83 @@ Version - </translation>
         <translation>Better to take: %1 losses against %2</translation>
     </message>
     <message>
-        <source>Лучше было остановиться: поражений %1 против %2</source>
-        <translation>Better to stand: %1 losses against %2</translation>
+        <source>Повтор раздачи %1 не в счёт: ни ваша статистика, ни общие числа не изменились.</source>
+        <translation>Deal %1 again, not counted: neither your statistics nor the shared numbers changed.</translation>
+    </message>
+    <message>
+        <source>Повтор, не в счёт</source>
+        <translation>Again, not counted</translation>
+    </message>
+    <message>
+        <source>Перевести ход: %1</source>
+        <translation>Pass: %1</translation>
+    </message>
+    <message>
+        <source>перевести ход</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>Лучше было перевести ход: поражений %1 против %2</source>
+        <translation>Better to pass: %1 losses against %2</translation>
+    </message>
+    <message>
+        <source>Лучше было перевести ход: %1 против %2</source>
+        <translation>Better to pass: %1 against %2</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <comment>no win rate: no tour was played</comment>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>взять при %1, лучше перевести ход</source>
+        <translation>take at %1, the pass was better</translation>
+    </message>
+    <message>
+        <source>перевести ход при %1, лучше взять</source>
+        <translation>pass at %1, the take was better</translation>
+    </message>
+    <message>
+        <source>В главном окне %1, с идущим туром</source>
+        <translation>Main window: %1, with the tour under way</translation>
+    </message>
+    <message>
+        <source>Главное окно учтёт исход со следующим туром</source>
+        <translation>Main window adds the outcome at the next tour</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <comment>a jack as a card&apos;s corner shows it</comment>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>Д</source>
+        <comment>a queen as a card&apos;s corner shows it</comment>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>К</source>
+        <comment>a king as a card&apos;s corner shows it</comment>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Т</source>
+        <comment>an ace as a card&apos;s corner shows it</comment>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>%1 с %2 по %3</source>
+        <comment>the chart&apos;s title, its first day and its last</comment>
+        <translation>%1 from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1 (лучше)</source>
+        <comment>the odds of the better move</comment>
+        <translation>%1 (better)</translation>
+    </message>
+    <message>
+        <source>Перевести ход: %1% побед</source>
+        <translation>Pass: %1% wins</translation>
     </message>
 </context>
 <context>
