@@ -207,6 +207,9 @@ class BasicGame {
     return true;
   }
 
+  // The run's own tours: during a practice, where they stand to resume after it.
+  [[nodiscard]] const GameState& Run() const { return state_.practice ? resume_.state : state_; }
+
   void TakeCard() {
     if (!state_.CanTake()) {
       return;

@@ -36,6 +36,10 @@ void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) 
   }
 }
 
+bool WindowsCanBePlaced() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void ShowException(const std::exception& error) {
   ShowMessage(QString::fromLocal8Bit(error.what()), Application::Title(), MessageIcon::Error);
 }

@@ -14,6 +14,9 @@ enum class MessageIcon { Information, Question, Error };
 // or none, at that moment); returns once dismissed.
 void ShowMessage(const QString& text, const QString& caption, MessageIcon icon);
 
+// Whether a program may place its windows: not under Wayland, where the compositor alone does.
+[[nodiscard]] bool WindowsCanBePlaced();
+
 // The exception display: the exception's text in a message box under the application's title.
 void ShowException(const std::exception& error);
 

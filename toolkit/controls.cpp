@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QtMath>
+#include <utility>
 
 #include "contrast.h"
 
@@ -115,27 +116,94 @@ StatusBar::StatusBar(QWidget* parent) : Control<QStatusBar>(parent), standing_(n
   setSizeGripEnabled(false);
   setFocusPolicy(Qt::NoFocus);
   standing_->setTextFormat(Qt::PlainText);
-  // A normal widget of the bar: Qt hides it while a temporary message is shown.
+  // A normal widget of the bar: Qt hides it while a temporary message is shown. Readers find its
+  // text in the bar's name, the notices' too, so the label itself would only say it twice.
+  HideFromReaders(standing_);
   addWidget(standing_, 1);
+  // A notice that runs out gives the bar back to the standing text.
+  connect(this, &QStatusBar::messageChanged, this, [this] { Rename(); });
+}
+
+QString StatusBar::Marked(const QString& text) const {
+  if (mark_.isEmpty()) {
+    return text;
+  }
+  return text.isEmpty() ? mark_ : brief_ + QStringLiteral(" · ") + text;
 }
 
 void StatusBar::SetText(const QString& text) {
-  standing_->setText(text);
-  // An empty line is still something a screen reader lands on: it then bears the bar's name.
-  standing_->setAccessibleName(text.isEmpty() ? accessibleName() : text);
+  standing_->setText(Marked(text));
+  standing_text_ = text;
+  Rename();
 }
 
 QString StatusBar::StandingText() const {
-  return standing_->text();
+  return standing_text_;
+}
+
+void StatusBar::SetMark(const QString& mark, const QString& brief) {
+  if (mark == mark_ && brief == brief_) {
+    return;
+  }
+  mark_ = mark;
+  brief_ = brief;
+  standing_->setText(Marked(standing_text_));
+  // A notice was about the table as it was: it goes with the mark it was shown under, rather
+  // than seem to be about the table as it is now.
+  clearMessage();
+  Rename();
+  if (!mark_.isEmpty()) {
+    Say(mark_);
+  }
 }
 
 void StatusBar::ShowNotice(const QString& text, int milliseconds) {
-  showMessage(text, milliseconds);
+  showMessage(Marked(text), milliseconds);
+  Rename();
+  if (!text.isEmpty()) {
+    Say(text);
+  }
+}
+
+void StatusBar::Say(const QString& text) {
+  if (announcer_ == nullptr) {
+    return;
+  }
+  if (heard_) {
+    announcer_->Announce(text);
+  } else {
+    unsaid_ << text;
+  }
+}
+
+bool StatusBar::event(QEvent* event) {
+  // The window's activation reaches its widgets as WindowActivate.
+  if (event->type() == QEvent::WindowActivate && !heard_) {
+    heard_ = true;
+    for (const QString& text : std::exchange(unsaid_, {})) {
+      announcer_->Announce(text);
+    }
+  }
+  return Control<QStatusBar>::event(event);
 }
 
 QString StatusBar::Text() const {
   const QString notice = currentMessage();
   return notice.isEmpty() ? standing_->text() : notice;
+}
+
+void StatusBar::SetEmptyName(const QString& name) {
+  empty_name_ = name;
+  Rename();
+}
+
+void StatusBar::Rename() {
+  const QString text = Text();
+  const QString name = text.isEmpty() ? empty_name_ : text;
+  // Only a real change: each one is an event that readers may act on.
+  if (accessibleName() != name) {
+    setAccessibleName(name);
+  }
 }
 
 void StatusBar::AlignToBottom() {

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
 #include <cstdint>
 
 #include "geometry.h"
+#include "readers.h"
 
 // The controls of the old toolkit on top of Qt widgets: Left/Top/Width/Height that move the
 // widget at once, labels that size themselves to their text, sunken bevels, and menu items
@@ -101,7 +103,11 @@ class Button : public Control<QPushButton> {
 };
 
 // The status bar stays at the bottom of its parent, full width. It has one line of standing
-// text, empty by default, and passing notices that cover it for a few seconds and then give way.
+// text, empty by default; a mark that stands before whatever it shows until it is taken away (what
+// the table is: a practice tour); and passing notices that cover the standing text, never the
+// mark, for a few seconds and then give way, or go as the mark changes. Screen readers find what
+// it shows as its name, and hear each notice and each new mark as it comes, through the window's
+// Announcer.
 class StatusBar : public Control<QStatusBar> {
  public:
   static constexpr int kNoticeMilliseconds = 8000;
@@ -111,12 +117,39 @@ class StatusBar : public Control<QStatusBar> {
 
   void SetText(const QString& text);
   [[nodiscard]] QString StandingText() const;
+  // `mark` alone while nothing else shows; `brief`, its shorter form, before the standing text or
+  // a notice, which need the room. Both empty take the mark away.
+  void SetMark(const QString& mark, const QString& brief);
+  [[nodiscard]] QString Mark() const { return mark_; }
   void ShowNotice(const QString& text, int milliseconds = kNoticeMilliseconds);
-  // What the bar shows now: the notice while one is up, else the standing text.
+  // What the bar shows now: the mark, and the notice while one is up, else the standing text.
   [[nodiscard]] QString Text() const;
+  // What readers call the bar while it shows nothing.
+  void SetEmptyName(const QString& name);
+  // Notices and marks are spoken through `announcer`, which must outlive the bar; without one
+  // they are shown alone. Those given before the window first had the keyboard are spoken as it
+  // gets it.
+  void SpeakThrough(Announcer* announcer) { announcer_ = announcer; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
-  QLabel* standing_;
+  void Say(const QString& text);
+  // `text` after the mark, as the bar shows it.
+  [[nodiscard]] QString Marked(const QString& text) const;
+  void Rename();
+
+  QLabel* standing_;  // shows the standing text after the mark
+  QString standing_text_;
+  QString mark_;
+  QString brief_;
+  QString empty_name_;
+  Announcer* announcer_ = nullptr;
+  // A window's notifications reach readers once it has been active: before, the accessibility
+  // bridge may not know the window yet, and what it shows goes unheard.
+  bool heard_ = false;
+  QStringList unsaid_;  // given before then
 };
 
 // A menu item whose check mark changes only when code sets it. Qt flips a checkable action

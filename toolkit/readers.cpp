@@ -5,6 +5,7 @@
 #include <QFocusFrame>
 #include <QMenu>
 
+#include "controls.h"
 #include "form.h"
 
 namespace zufta::toolkit {
@@ -81,6 +82,10 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
   }
   if (dynamic_cast<ClientArea*>(object) != nullptr) {
     return new Container(static_cast<QWidget*>(object), QAccessible::Client);
+  }
+  if (dynamic_cast<StatusBar*>(object) != nullptr) {
+    // Named with what it shows; the label that shows the standing text is left out.
+    return new Container(static_cast<QWidget*>(object), QAccessible::StatusBar);
   }
   if (dynamic_cast<Notice*>(object) != nullptr) {
     return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);

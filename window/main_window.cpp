@@ -3,6 +3,7 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QScreen>
 #include <cstdio>
 #include <initializer_list>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "rules_window.h"
 #include "table_description.h"
 #include "table_layout.h"
+#include "window_placement.h"
 
 namespace zufta::window {
 
@@ -104,6 +106,37 @@ void FindWindowFaces() {
             texts({{"Туров сыграно:", 116}, {"0123456789", 90}, {"-1", 14}}));
 }
 
+// "1765707000-285": the deal on the table, as the statistics window's list names it.
+QString DealOf(const GameState& state) {
+  return QString::fromStdString(store::DealText(state.seed, Draws(state.dealt_from)));
+}
+
+// Said at a practice's outcome.
+QString PracticeCounted(const GameState& state) {
+  return TMainWindow::tr(
+             "Повтор раздачи %1 не в счёт: ни ваша статистика, ни общие числа не "
+             "изменились.")
+      .arg(DealOf(state));
+}
+
+// The tours decided and their wins, from the run's counters: a tour counts in ToursCount from its
+// deal, and its win once its outcome's box has gone.
+Tally DecidedTally(const GameState& run) {
+  const Tally counters{run.ToursCount, run.PlayerWins, run.ComputerWinsCount};
+  switch (run.phase) {
+    case Phase::Opened:
+    case Phase::PlayersTurn:
+    case Phase::ComputersTurn:
+      return counters - Tally{1, 0, 0};
+    case Phase::Decided:
+      return counters + TallyOf(run.outcome) - Tally{1, 0, 0};
+    case Phase::NoTour:
+    case Phase::Finished:
+      break;
+  }
+  return counters;
+}
+
 }  // namespace
 
 TMainWindow::TMainWindow(Platform& platform, store::SystemStore* store)
@@ -116,6 +149,9 @@ TMainWindow::TMainWindow(Platform& platform, store::SystemStore* store)
 }
 
 TMainWindow::~TMainWindow() {
+  // The status bar, which Qt deletes with the other widgets after this, outlives the readers it
+  // speaks through.
+  InfoBar->SpeakThrough(nullptr);
   if (MainWindow == this) {
     MainWindow = nullptr;
   }
@@ -164,7 +200,8 @@ void TMainWindow::CreateComponents() {
   TC = MakeButton(client, tr("Взять карту"), 155, 340, 86, true);
   InfoBar = new StatusBar(client);
   InfoBar->SetBounds(0, 406, kClientWidth, 19);
-  InfoBar->setAccessibleName(tr("Строка состояния"));
+  InfoBar->SetEmptyName(tr("Строка состояния"));
+  InfoBar->SpeakThrough(&readers_->Announcer());
   InfoBar->SetText(QString());
   NM = MakeButton(client, tr("Перевод хода"), 245, 340, 86, false);
   NT = MakeButton(client, tr("Следующий тур"), 335, 340, 91, false);
@@ -295,10 +332,8 @@ void TMainWindow::NMClick(QObject*) {
 
 void TMainWindow::DecisionMade(const Decision& decision) {
   if (TR->Checked()) {
-    // Said at once, before the move plays out, and heard as the cards are.
-    const QString verdict = TrainerVerdict(decision);
-    InfoBar->ShowNotice(verdict);
-    readers_->Say(verdict);
+    // Said at once, before the move plays out, and heard as the cards are (the bar speaks it).
+    InfoBar->ShowNotice(TrainerVerdict(decision));
   }
 }
 
@@ -307,7 +342,52 @@ bool TMainWindow::Replay(const TourRecord& tour) {
     return false;
   }
   UpdateHint();
+  KeepTableInSight();
   return true;
+}
+
+QRect TMainWindow::WidestFrame() const {
+  // A hand holds nine cards at most: four jacks and four queens make 20, and one more card ends
+  // the takes. The player's row takes a slot more than its cards (NeedsWidening).
+  constexpr std::int32_t kMostCards = 9;
+  std::int32_t widest = kTourWidth;
+  while (NeedsWidening(Side::Player, kMostCards, Cards.Width(), widest)) {
+    widest += Cards.Width();
+  }
+  QRect frame = frameGeometry();
+  frame.setWidth(frame.width() + std::max(0, widest - Form::Width()));
+  return frame;
+}
+
+bool TMainWindow::PlaceStatistics() {
+  if (statistics_ == nullptr || !WindowsCanBePlaced() || screen() == nullptr) {
+    return false;
+  }
+  // The statistics window's frame: its own once it has shown, else taken as the table's.
+  const QWidget& framed = statistics_->isVisible() ? static_cast<QWidget&>(*statistics_) : *this;
+  const QPoint inside = framed.geometry().topLeft() - framed.frameGeometry().topLeft();
+  const QSize margins = framed.frameGeometry().size() - framed.size();
+  const QSize size = statistics_->isVisible() ? statistics_->size() : statistics_->sizeHint();
+  const std::optional<QPoint> at =
+      PlaceBeside(frameGeometry(), WidestFrame(), size + margins, screen()->availableGeometry());
+  if (at) {
+    // What lies inside the frame is placed: a move before the window first shows may be taken
+    // for the frame's place or for the inside's, by what else has sized the window.
+    statistics_->setGeometry(QRect(*at + inside, size));
+  }
+  return at.has_value();
+}
+
+void TMainWindow::KeepTableInSight() {
+  if (statistics_ == nullptr || !statistics_->isVisible()) {
+    return;
+  }
+  if (!WindowsCanBePlaced() || statistics_->frameGeometry().intersects(frameGeometry())) {
+    // Beside the table if the screen has room; else out of the way until Ctrl+S.
+    if (!PlaceStatistics()) {
+      statistics_->hide();
+    }
+  }
 }
 
 void TMainWindow::NTClick(QObject*) {
@@ -356,10 +436,7 @@ void TMainWindow::N8Click(QObject*) {
   // One statistics window at a time: asking again brings it forward.
   if (statistics_ == nullptr) {
     StatisticsHooks hooks;
-    hooks.machine = [this] {
-      const GameState& state = game_.State();
-      return Tally{state.ToursCount, state.PlayerWins, state.ComputerWinsCount};
-    };
+    hooks.machine = [this] { return DecidedTally(game_.Run()); };
     hooks.may_write_machine = [this] { return keeper_->MayWriteMachine(); };
     hooks.replay = [this](const TourRecord& tour) {
       if (Replay(tour)) {
@@ -370,6 +447,9 @@ void TMainWindow::N8Click(QObject*) {
     };
     hooks.reset = [this](bool machine) { keeper_->Reset(machine, platform_.Time()); };
     statistics_ = new StatisticsWindow(*keeper_, std::move(hooks), this);
+    statistics_->SetTableNumbers(shown_);
+    // Beside the table where the screen has room; else where the window system puts it.
+    PlaceStatistics();
   }
   statistics_->show();
   statistics_->raise();
@@ -493,24 +573,41 @@ void TMainWindow::KeepFocusOnAnAction() {
 void TMainWindow::UpdateLabels(const GameState& state) {
   YS->SetCaption(QString::number(Score(state.player)));
   CS->SetCaption(QString::number(Score(state.computer)));
-  // The counters go on from the stored ones, which come a moment after the window.
-  const QString waiting = QStringLiteral("…");
-  TP->SetCaption(loaded_ ? QString::number(state.ToursCount) : waiting);
-  YW->SetCaption(loaded_ ? QString::number(state.PlayerWins) : waiting);
-  CW->SetCaption(loaded_ ? QString::number(state.ComputerWinsCount) : waiting);
+  // A practice counts nowhere, so the run's numbers stay as they were shown when it was dealt:
+  // the win of a tour just decided, which the counters hold already, shows with the run's next
+  // tour, as it does without a practice. They change only as the counters do (a reset).
+  const Tally counters{state.ToursCount, state.PlayerWins, state.ComputerWinsCount};
+  if (state.practice && !practice_counters_) {
+    practice_counters_ = counters;
+  }
+  const bool show = !state.practice || *practice_counters_ != counters;
+  practice_counters_ = state.practice ? std::optional(counters) : std::nullopt;
+  if (show) {
+    shown_ = counters;
+    // The counters go on from the stored ones, which come a moment after the window.
+    const QString waiting = QStringLiteral("…");
+    TP->SetCaption(loaded_ ? QString::number(shown_.tours) : waiting);
+    YW->SetCaption(loaded_ ? QString::number(shown_.player_wins) : waiting);
+    CW->SetCaption(loaded_ ? QString::number(shown_.computer_wins) : waiting);
+    if (statistics_ != nullptr) {
+      statistics_->SetTableNumbers(shown_);
+    }
+  }
   CenterNumbers();
   readers_->Describe(state);
   UpdateHint();
 }
 
 void TMainWindow::UpdateHint() {
-  QString hint = SH->Checked() ? hint_.For(game_.State()) : QString();
+  // The practice stays marked from its deal to the next tour, before the hint and the trainer's
+  // words alike; readers hear the mark as the practice is dealt.
   if (game_.State().practice) {
-    const QString mark = tr("Повтор раздачи %1, не в счёт")
-                             .arg(QString::fromStdString(store::DealText(
-                                 game_.State().seed, Draws(game_.State().dealt_from))));
-    hint = hint.isEmpty() ? mark : mark + QStringLiteral(" · ") + hint;
+    InfoBar->SetMark(tr("Повтор раздачи %1, не в счёт").arg(DealOf(game_.State())),
+                     tr("Повтор, не в счёт"));
+  } else {
+    InfoBar->SetMark(QString(), QString());
   }
+  const QString hint = SH->Checked() ? hint_.For(game_.State()) : QString();
   if (InfoBar->StandingText() != hint) {
     InfoBar->SetText(hint);
   }
@@ -521,7 +618,11 @@ bool TMainWindow::TourDecided(const TourRecord& decided) {
   Application::ForgetHeldKeys();
   if (!SM->Checked()) {
     // No message box will say how it ended, so readers are told.
-    readers_->Decided(decided.outcome);
+    if (game_.State().practice) {
+      readers_->Say(OutcomeText(decided.outcome) + QLatin1Char(' ') + PracticeCounted(game_.State()));
+    } else {
+      readers_->Decided(decided.outcome);
+    }
   }
   if (game_.State().practice) {
     return true;  // counted nowhere
@@ -531,15 +632,23 @@ bool TMainWindow::TourDecided(const TourRecord& decided) {
   }
   TourRecord tour = decided;
   tour.hint = SH->Checked();
-  // The outcome shows once the journal has the tour on the disk (Kept).
-  return keeper_->Keep(tour, Options());
+  // The outcome shows once the journal has the tour on the disk (Kept); at once without one.
+  const bool kept = keeper_->Keep(tour, Options());
+  if (kept && statistics_ != nullptr && statistics_->isVisible()) {
+    statistics_->Refresh();
+  }
+  return kept;
 }
 
 void TMainWindow::ShowOutcome(Outcome outcome) {
   if (closing_) {
     return;  // closed while the tour was being saved: the close has saved it
   }
-  ShowMessage(OutcomeText(outcome), tr("Результат"), MessageIcon::Information);
+  // A practice's box says too that it counted nowhere; a counted tour's says its outcome alone.
+  const QString text = game_.State().practice ? OutcomeText(outcome) + QStringLiteral("\n\n") +
+                                                    PracticeCounted(game_.State())
+                                              : OutcomeText(outcome);
+  ShowMessage(text, tr("Результат"), MessageIcon::Information);
 }
 
 bool TMainWindow::Checked(Option option) const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,8 +142,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // The notifications through which screen readers hear each card dealt and each outcome that
   // no message box showed.
   [[nodiscard]] const toolkit::Announcer& Readers() const { return readers_->Announcer(); }
-  // Deals an earlier tour of the journal again as a practice tour, counted nowhere; false when a
-  // tour is under way.
+  // Deals an earlier tour of the journal again as a practice tour, counted nowhere, and keeps the
+  // table in sight of a statistics window over it; false when a tour is under way.
   bool Replay(const TourRecord& tour);
   // The rules window once it has been asked for; Escape hides it, the next F1 shows it again.
   [[nodiscard]] RulesWindow* Rules() const { return rules_; }
@@ -184,6 +185,13 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   // and of the best play before the first take; empty otherwise. Run whenever the hand, the
   // actions open or the check mark change, never while painting.
   void UpdateHint();
+  // The table's frame as wide as a tour can make it, to the right.
+  [[nodiscard]] QRect WidestFrame() const;
+  // Moves the statistics window beside the table (PlaceBeside); false where the screen has no room
+  // for it there, or the window system places windows itself.
+  bool PlaceStatistics();
+  // A practice is dealt: a statistics window over the table goes beside it, or out of sight.
+  void KeepTableInSight();
   // Keeps the keyboard on an action the player can take once the focused one went off.
   void KeepFocusOnAnAction();
   // The controls that the table's layout reads and places, each with its field of
@@ -203,6 +211,8 @@ class TMainWindow : private detail::MainWindowRegistration, public Form, public 
   std::unique_ptr<TableReaders> readers_;
   QPointer<RulesWindow> rules_;
   QPointer<StatisticsWindow> statistics_;
+  Tally shown_;                             // the numbers of tours and wins the labels show
+  std::optional<Tally> practice_counters_;  // the counters while a practice is on
   bool closing_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 #include <cmath>
 
 namespace zufta::window {
@@ -21,23 +22,29 @@ QString Chances(const Odds& odds) {
 }  // namespace
 
 QString MoveHint(const MoveOdds& odds) {
-  QString text;
+  // The better move is marked where it stands, so that the moves keep their places; the status
+  // bar of the narrowest window holds no more, so beside the take the pass shows its wins alone.
+  const auto better = [&odds](Move move, const QString& text) {
+    return odds.take && odds.pass && odds.advice == move
+               ? QCoreApplication::translate("TMainWindow", "%1 (лучше)",
+                                             "the odds of the better move")
+                     .arg(text)
+               : text;
+  };
+  QStringList parts;
   if (odds.take) {
-    text = QCoreApplication::translate("TMainWindow", "Взять: %1").arg(Chances(*odds.take));
+    parts << better(Move::Take, QCoreApplication::translate("TMainWindow", "Взять: %1")
+                                    .arg(Chances(*odds.take)));
   }
-  if (odds.pass && odds.take) {
-    // The status bar of the narrowest window holds no more: the pass shows its wins alone.
-    text += QCoreApplication::translate("TMainWindow", " · Пас: %1% побед")
-                .arg(Percent(odds.pass->win));
-  } else if (odds.pass) {
-    text = QCoreApplication::translate("TMainWindow", "Пас: %1").arg(Chances(*odds.pass));
+  if (odds.pass) {
+    parts << better(Move::Pass,
+                    odds.take ? QCoreApplication::translate("TMainWindow",
+                                                            "Перевести ход: %1% побед")
+                                    .arg(Percent(odds.pass->win))
+                              : QCoreApplication::translate("TMainWindow", "Перевести ход: %1")
+                                    .arg(Chances(*odds.pass)));
   }
-  if (odds.advice) {
-    text += *odds.advice == Move::Take
-                ? QCoreApplication::translate("TMainWindow", " — лучше взять")
-                : QCoreApplication::translate("TMainWindow", " — лучше пасовать");
-  }
-  return text;
+  return parts.join(QStringLiteral(" · "));
 }
 
 QString TourHint(const Odds& best) {
@@ -60,7 +67,7 @@ QString TrainerVerdict(const Decision& d) {
   if (d.move == d.better) {
     const QString move = d.move == Move::Take
                              ? QCoreApplication::translate("TMainWindow", "взять")
-                             : QCoreApplication::translate("TMainWindow", "остановиться");
+                             : QCoreApplication::translate("TMainWindow", "перевести ход");
     return (by_losses
                 ? QCoreApplication::translate("TMainWindow", "Верно: %1 — поражений %2 против %3")
                 : QCoreApplication::translate("TMainWindow", "Верно: %1 — %2 против %3"))
@@ -71,12 +78,13 @@ QString TrainerVerdict(const Decision& d) {
                 ? QCoreApplication::translate("TMainWindow",
                                               "Лучше было взять: поражений %1 против %2")
                 : QCoreApplication::translate("TMainWindow",
-                                              "Лучше было остановиться: поражений %1 против %2"))
+                                              "Лучше было перевести ход: поражений %1 против %2"))
         .arg(percent(first), percent(second));
   }
   return (d.better == Move::Take
               ? QCoreApplication::translate("TMainWindow", "Лучше было взять: %1 против %2")
-              : QCoreApplication::translate("TMainWindow", "Лучше было остановиться: %1 против %2"))
+              : QCoreApplication::translate("TMainWindow",
+                                            "Лучше было перевести ход: %1 против %2"))
       .arg(percent(first), percent(second));
 }
 

@@ -11,8 +11,9 @@
 // The hint of the status bar: the chances of the moves open to the player, in whole percent.
 namespace zufta::window {
 
-// "Взять: 42% побед, 49% поражений · Пас: 1% побед — лучше взять"; the take alone before the
-// first two cards, the pass alone ("Пас: 84% побед, 1% поражений") once a take is refused.
+// "Взять: 42% побед, 49% поражений (лучше) · Перевести ход: 1% побед"; the take alone before the
+// first two cards, the pass alone ("Перевести ход: 84% побед, 1% поражений") once a take is
+// refused. The pass is called by the words of its button, «Перевод хода», everywhere.
 [[nodiscard]] QString MoveHint(const MoveOdds& odds);
 
 // Before the first take: "Лучшая игра в туре: 40% побед, 52% поражений".
@@ -20,7 +21,7 @@ namespace zufta::window {
 
 // The trainer's word on a decision, better by the larger edge as the hint says, with the chances
 // to win of the better move and of the other, to a tenth: "Верно: взять — 41,2% против 37,9%",
-// "Лучше было остановиться: 41,2% против 37,9%"; where the better move has no larger chance to
+// "Лучше было перевести ход: 41,2% против 37,9%"; where the better move has no larger chance to
 // win, their chances to lose: "Лучше было взять: поражений 71,9% против 76,9%".
 [[nodiscard]] QString TrainerVerdict(const Decision& decision);
 

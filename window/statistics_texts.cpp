@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <cmath>
 
-#include "journal.h"
 #include "table_description.h"
 
 namespace zufta::window {
@@ -25,6 +24,13 @@ QString DecimalText(double value, int decimals) {
 
 QString PercentText(double share, int decimals) {
   return DecimalText(share * 100.0, decimals) + QLatin1Char('%');
+}
+
+QString WinRateText(const PlayerTotals& totals) {
+  if (totals.tours == 0) {
+    return Words::tr("нет", "no win rate: no tour was played");
+  }
+  return PercentText(totals.WinRate(), 1);
 }
 
 QString StreakText(std::int32_t streak) {
@@ -60,7 +66,11 @@ QString OutcomeName(Outcome outcome) {
 }
 
 QString HandText(const Hand& hand) {
-  return QString::fromStdString(store::CardsText(hand, ' '));
+  QStringList cards;
+  for (std::int32_t i = 0; i < hand.count; ++i) {
+    cards << CardSign(hand.cards[static_cast<std::size_t>(i)]);
+  }
+  return cards.join(QLatin1Char(' '));
 }
 
 QString HandName(const Hand& hand) {
@@ -75,12 +85,22 @@ QString MistakesText(const TourRecord& tour) {
   QStringList mistakes;
   for (const Decision& d : tour.Decisions()) {
     if (d.move != d.better) {
-      mistakes << (d.move == Move::Take ? Words::tr("взять при %1, лучше пас")
-                                        : Words::tr("пас при %1, лучше взять"))
+      mistakes << (d.move == Move::Take ? Words::tr("взять при %1, лучше перевести ход")
+                                        : Words::tr("перевести ход при %1, лучше взять"))
                       .arg(d.score);
     }
   }
   return mistakes.join(QStringLiteral("; "));
+}
+
+QString TableNote(const Tally& decided, const Tally& shown) {
+  if (shown.tours != decided.tours) {
+    return Words::tr("В главном окне %1, с идущим туром").arg(shown.tours);
+  }
+  if (shown != decided) {
+    return Words::tr("Главное окно учтёт исход со следующим туром");
+  }
+  return {};
 }
 
 }  // namespace zufta::window

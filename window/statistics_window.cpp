@@ -16,14 +16,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 #include "application.h"
+#include "contrast.h"
 #include "fixed_size.h"
 #include "odds.h"
 #include "statistics_texts.h"
@@ -93,7 +96,7 @@ QString NumberText(const PlayerTotals& totals, int row) {
     case StatisticsWindow::kTies:
       return QString::number(totals.ties);
     case StatisticsWindow::kWinRate:
-      return PercentText(totals.WinRate(), 1);
+      return WinRateText(totals);
     case StatisticsWindow::kTwentyOnes:
       return QString::number(totals.twenty_ones);
     case StatisticsWindow::kPairsOfAces:
@@ -136,6 +139,58 @@ QLabel* Value(QWidget* parent, int width) {
   return label;
 }
 
+// The red of the cards' hearts and diamonds, a shade darker than the pictures' pure red so that
+// text in it reads on white as text must (6:1).
+const QColor kCardRed(200, 0, 0);
+
+// Draws a column of cards ("10♥ В♠", CardSign) with the hearts and diamonds red: in kCardRed on a
+// light base, in a lighter shade of it on a dark one (ReadableOn); a selected row in the
+// selection's own text colour, which the selection's colour is chosen for.
+class CardsDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    // The row's background, its selection and its focus, as for any other cell.
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    const QPalette::ColorGroup group =
+        (item.state & QStyle::State_Enabled) == 0  ? QPalette::Disabled
+        : (item.state & QStyle::State_Active) != 0 ? QPalette::Active
+                                                   : QPalette::Inactive;
+    const bool selected = (item.state & QStyle::State_Selected) != 0;
+    const QColor ink =
+        item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor red =
+        selected ? ink : toolkit::ReadableOn(kCardRed, item.palette.color(group, QPalette::Base));
+    // Where the style writes a cell's text, with its margin.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget)
+                           .adjusted(margin, 0, -margin, 0);
+    painter->save();
+    painter->setFont(item.font);
+    painter->setClipRect(area);
+    const QFontMetrics metrics(item.font);
+    int x = area.left();
+    const QStringList cards = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < cards.size() && x <= area.right(); ++i) {
+      const QString piece = i == 0 ? cards[i] : QLatin1Char(' ') + cards[i];
+      const bool red_suit = cards[i].endsWith(QChar(0x2665)) || cards[i].endsWith(QChar(0x2666));
+      painter->setPen(red_suit ? red : ink);
+      painter->drawText(QRect(x, area.top(), area.right() - x + 1, area.height()),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece);
+      x += metrics.horizontalAdvance(piece);
+    }
+    painter->restore();
+  }
+};
+
 toolkit::Button* MakeButton(const QString& text, QWidget* parent) {
   auto* button = new toolkit::Button(parent);
   button->setText(text);
@@ -161,6 +216,9 @@ TourList::TourList(QWidget* parent) : QTreeWidget(parent) {
                    Words::tr("Карты компьютера"), Words::tr("Исход"), Words::tr("Ошибки")});
   header()->setStretchLastSection(true);
   header()->setSectionsMovable(false);
+  auto* cards = new CardsDelegate(this);
+  setItemDelegateForColumn(StatisticsWindow::kYourCards, cards);
+  setItemDelegateForColumn(StatisticsWindow::kComputerCards, cards);
   setAccessibleName(Words::tr("Последние туры"));
   // The right button offers the copy too, with its key.
   auto* copy = new QAction(Words::tr("Копировать номер раздачи"), this);
@@ -238,9 +296,20 @@ StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, StatisticsHooks hoo
     machine_.push_back(value);
     machine_grid->addWidget(value, row, 1);
   }
+  // A line kept for it, shown or not, so that the window keeps its one size; the chart is a
+  // line shorter for it, so that the window stays as high as it was without.
+  machine_note_ = Caption(QString(), machine);
+  QSizePolicy keep = machine_note_->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  keep.setHorizontalPolicy(QSizePolicy::Ignored);  // its texts fit the column; they never widen it
+  machine_note_->setSizePolicy(keep);
+  machine_note_->hide();
+  const int note_height = machine_note_->fontMetrics().lineSpacing();
+  machine_note_->setFixedHeight(note_height);
+  machine_grid->addWidget(machine_note_, 3, 0, 1, 2);
   machine_grid->setColumnStretch(0, 1);
 
-  chart_->setFixedSize(kChartWidth, kChartHeight);
+  chart_->setFixedSize(kChartWidth, kChartHeight - note_height);
   auto* right = new QVBoxLayout;
   right->addWidget(chart_);
   right->addWidget(machine);
@@ -259,9 +328,14 @@ StatisticsWindow::StatisticsWindow(StatisticsKeeper& keeper, StatisticsHooks hoo
   // Each column as wide as its widest text can be, once: the columns keep their places as the
   // tours change, and no row is measured at each refresh.
   const QFontMetrics metrics = list_->fontMetrics();
+  Hand five;  // five cards of the widest signs
+  for (const Card card : {kHearts * 9 + kTen, kSpades * 9 + kTen, kDiamonds * 9 + kTen,
+                          kHearts * 9 + kQueen, kSpades * 9 + kSix}) {
+    five.Append(card);
+  }
   const QString samples[] = {
-      QStringLiteral("0000-00-00 00:00"), QStringLiteral("4294967295-999999"),
-      QStringLiteral("10H 10S 10D QH 6S"), QStringLiteral("10H 10S 10D QH 6S"),
+      QStringLiteral("0000-00-00 00:00"), QStringLiteral("4294967295-999999"), HandText(five),
+      HandText(five),
       std::max({OutcomeName(Outcome::PlayerWon), OutcomeName(Outcome::ComputerWon),
                 OutcomeName(Outcome::Tie)},
                [&metrics](const QString& a, const QString& b) {
@@ -372,6 +446,13 @@ void StatisticsWindow::Read(std::shared_ptr<const HistoryView> view) {
   ShowTours();
 }
 
+void StatisticsWindow::SetTableNumbers(const Tally& shown) {
+  if (table_ != shown) {
+    table_ = shown;
+    ShowMachine();
+  }
+}
+
 void StatisticsWindow::ShowMachine() {
   const Tally machine = hooks_.machine ? hooks_.machine() : Tally{};
   const std::int32_t values[] = {machine.tours, machine.player_wins, machine.computer_wins};
@@ -380,6 +461,11 @@ void StatisticsWindow::ShowMachine() {
     machine_[static_cast<std::size_t>(row)]->setAccessibleName(
         Words::tr("%1 %2", "a caption and its number")
             .arg(Words::tr(kMachineCaptions[row]), QString::number(values[row])));
+  }
+  const QString note = table_ ? TableNote(machine, *table_) : QString();
+  if (machine_note_->text() != note) {
+    machine_note_->setText(note);
+    machine_note_->setVisible(!note.isEmpty());
   }
 }
 

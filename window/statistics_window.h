@@ -24,8 +24,8 @@ namespace zufta::window {
 
 // What the statistics window asks of the game.
 struct StatisticsHooks {
-  // The machine-wide numbers as the main window shows them: tours played, the player's wins, the
-  // computer's wins.
+  // The machine-wide numbers of the tours decided: tours, the player's wins, the computer's wins
+  // (what the main window shows may differ: SetTableNumbers).
   std::function<Tally()> machine;
   // Whether this player may write the machine-wide numbers (StatisticsKeeper::MayWriteMachine).
   std::function<bool()> may_write_machine;
@@ -48,12 +48,13 @@ class TourList : public QTreeWidget {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
-// The player's statistics: the machine-wide numbers; this player's tours, wins, streaks, the
-// share of decisions that were the better move and what the others cost, for this session and
-// for all time; the win rate over time against the best play; the newest tours with their
-// mistakes, one of which can be played again; the reset and the export of every tour. Not modal,
-// one size, Escape hides it. The keeper's worker reads the player's journal for it, from where it
-// stopped at each Refresh, and the window shows what it read when it comes ("…" until then).
+// The player's statistics: the machine-wide numbers of the tours decided, with a line where the
+// main window shows others; this player's tours, wins, streaks, the share of decisions that were
+// the better move and what the others cost, for this session and for all time; the win rate over
+// time against the best play; the newest tours with their cards and mistakes, one of which can be
+// played again; the reset and the export of every tour. Not modal, one size, Escape hides it. The
+// keeper's worker reads the player's journal for it, from where it stopped at each Refresh, and
+// the window shows what it read when it comes ("…" until then).
 class StatisticsWindow : public QDialog {
   Q_OBJECT
 
@@ -66,6 +67,9 @@ class StatisticsWindow : public QDialog {
 
   // The player's clock for the list's times and the chart's days: the system's unless set.
   void SetTimeZone(const QTimeZone& zone);
+  // The machine-wide numbers as the main window shows them now: where they differ from the tours
+  // decided (StatisticsHooks::machine), a line under those says why (TableNote).
+  void SetTableNumbers(const Tally& shown);
 
   // A reading the window asked for has not come yet.
   [[nodiscard]] bool Reading() const { return answered_ < asked_; }
@@ -78,6 +82,8 @@ class StatisticsWindow : public QDialog {
   // The number of `row` in `column`: 0 this session, 1 all time.
   [[nodiscard]] QLabel* Number(int row, int column) const;
   [[nodiscard]] QLabel* Machine(int row) const { return machine_[static_cast<std::size_t>(row)]; }
+  // Why the main window shows other numbers; empty where it does not.
+  [[nodiscard]] QLabel* MachineNote() const { return machine_note_; }
   [[nodiscard]] WinRateChart* Chart() const { return chart_; }
   [[nodiscard]] TourList* Tours() const { return list_; }
   [[nodiscard]] toolkit::Button* ReplayButton() const { return replay_; }
@@ -134,6 +140,8 @@ class StatisticsWindow : public QDialog {
   std::shared_ptr<const HistoryView> view_;
   std::vector<QLabel*> numbers_;  // kRows rows of two
   std::vector<QLabel*> machine_;  // tours played, your wins, the computer's wins
+  QLabel* machine_note_;
+  std::optional<Tally> table_;  // as the main window shows them, once it has said
   WinRateChart* chart_;
   TourList* list_;
   toolkit::Button* replay_;

@@ -25,6 +25,9 @@ constexpr std::array<const char*, 4> kSuits = {
     QT_TRANSLATE_NOOP("TMainWindow", "пик"), QT_TRANSLATE_NOOP("TMainWindow", "червей"),
     QT_TRANSLATE_NOOP("TMainWindow", "бубён"), QT_TRANSLATE_NOOP("TMainWindow", "треф")};
 
+// The suits' signs in the order of SuitOf: spades, hearts, diamonds, clubs.
+constexpr std::array<char16_t, 4> kSuitSigns = {u'\u2660', u'\u2665', u'\u2666', u'\u2663'};
+
 // The count of a text with a number (%n). Such a text is written in one form alone; Qt takes the
 // form that agrees with the count from the installed translation, the Russian one included.
 int Count(std::int32_t n) {
@@ -51,6 +54,28 @@ QString CardName(Card card) {
   return Words::tr("%1 %2", "a card: its rank, then its suit")
       .arg(Words::tr(kRanks[static_cast<std::size_t>(RankOf(card))]),
            Words::tr(kSuits[static_cast<std::size_t>(SuitOf(card))]));
+}
+
+QString CardSign(Card card) {
+  QString rank;
+  switch (RankOf(card)) {
+    case kJack:
+      rank = Words::tr("В", "a jack as a card's corner shows it");
+      break;
+    case kQueen:
+      rank = Words::tr("Д", "a queen as a card's corner shows it");
+      break;
+    case kKing:
+      rank = Words::tr("К", "a king as a card's corner shows it");
+      break;
+    case kAce:
+      rank = Words::tr("Т", "an ace as a card's corner shows it");
+      break;
+    default:
+      rank = QString::number(6 + RankOf(card) - kSix);  // six to ten
+      break;
+  }
+  return rank + QChar(kSuitSigns[static_cast<std::size_t>(SuitOf(card))]);
 }
 
 QString PointsText(std::int32_t points) {

@@ -14,6 +14,14 @@ namespace zufta::window {
 // "туз пик", "десятка треф"...
 [[nodiscard]] QString CardName(Card card);
 
+// "10♥", "В♠", "Т♦" (English "10♥", "J♠", "A♦"): the rank as a card's corner shows it, then the
+// suit's sign.
+[[nodiscard]] QString CardSign(Card card);
+// Hearts and diamonds.
+[[nodiscard]] constexpr bool IsRed(Card card) {
+  return SuitOf(card) == kHearts || SuitOf(card) == kDiamonds;
+}
+
 // "1 очко", "3 очка", "20 очков": the noun agrees with the number (0 or more).
 [[nodiscard]] QString PointsText(std::int32_t points);
 

@@ -28,6 +28,7 @@ class TableReaders {
   void Say(const QString& text) { announcer_.Announce(text); }
 
   [[nodiscard]] const toolkit::Announcer& Announcer() const { return announcer_; }
+  [[nodiscard]] toolkit::Announcer& Announcer() { return announcer_; }
 
  private:
   QWidget* table_;

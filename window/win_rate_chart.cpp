@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
+#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStyle>
@@ -55,6 +56,75 @@ double PointX(int index, int count, const QRectF& plot) {
   return plot.left() + (index + 0.5) * plot.width() / std::max(count, 1);
 }
 
+double DayX(std::int64_t day, std::int64_t first, std::int64_t last, const QRectF& plot) {
+  const double days = static_cast<double>(std::max<std::int64_t>(last - first + 1, 1));
+  return plot.left() + (static_cast<double>(day - first) + 0.5) * plot.width() / days;
+}
+
+std::vector<std::pair<std::int64_t, QString>> DayNames(
+    std::int64_t first, std::int64_t last, double width, double gap,
+    const std::function<double(const QString&)>& advance) {
+  const QDate epoch(1970, 1, 1);
+  const QLocale locale;
+  const auto day_name = [&](std::int64_t day) {
+    return locale.toString(epoch.addDays(day), QStringLiteral("d MMM"));
+  };
+  // The month as a name of its own ("май 2027"), not as in a date ("7 мая").
+  const auto month_name = [&](std::int64_t day) {
+    const QDate date = epoch.addDays(day);
+    return locale.standaloneMonthName(date.month(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           QString::number(date.year());
+  };
+  // Each step: the days it names, in order.
+  const auto every = [&](int days, bool mondays) {
+    std::vector<std::int64_t> named;
+    std::int64_t day = first;
+    while (mondays && epoch.addDays(day).dayOfWeek() != Qt::Monday) {
+      ++day;
+    }
+    for (; day <= last; day += days) {
+      named.push_back(day);
+    }
+    return named;
+  };
+  const auto months = [&](int step) {
+    std::vector<std::int64_t> named;
+    QDate date = epoch.addDays(first);
+    date = QDate(date.year(), date.month(), 1);
+    if (epoch.daysTo(date) < first) {
+      date = date.addMonths(1);
+    }
+    while ((date.month() - 1) % step != 0) {
+      date = date.addMonths(1);
+    }
+    for (; epoch.daysTo(date) <= last; date = date.addMonths(step)) {
+      named.push_back(epoch.daysTo(date));
+    }
+    return named;
+  };
+  const struct {
+    std::vector<std::int64_t> days;
+    bool by_month;
+  } steps[] = {{every(1, false), false}, {every(2, false), false}, {every(7, true), false},
+               {every(14, true), false}, {months(1), true},        {months(2), true},
+               {months(3), true},        {months(6), true},        {months(12), true}};
+  for (const auto& step : steps) {
+    if (step.days.empty()) {
+      continue;
+    }
+    std::vector<std::pair<std::int64_t, QString>> names;
+    double widest = 0;
+    for (const std::int64_t day : step.days) {
+      names.emplace_back(day, step.by_month ? month_name(day) : day_name(day));
+      widest = std::max(widest, advance(names.back().second));
+    }
+    if (static_cast<double>(names.size()) * (widest + gap) <= width + gap) {
+      return names;
+    }
+  }
+  return {{first, day_name(first)}};
+}
+
 WinRateChart::WinRateChart(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -77,10 +147,7 @@ QString WinRateChart::Title() const {
                    static_cast<int>(series_.points.front().tours));
 }
 
-QString WinRateChart::PointName(const RatePoint& point) const {
-  if (series_.by_day) {
-    return QDate(1970, 1, 1).addDays(point.day).toString(QStringLiteral("dd.MM.yyyy"));
-  }
+QString WinRateChart::BlockName(const RatePoint& point) const {
   return Words::tr("туры %1–%2").arg(point.first_tour).arg(point.first_tour + point.tours - 1);
 }
 
@@ -92,9 +159,17 @@ void WinRateChart::Describe() {
   const auto [lowest, highest] = std::minmax_element(
       series_.points.begin(), series_.points.end(),
       [](const RatePoint& a, const RatePoint& b) { return a.WinRate() < b.WinRate(); });
+  QString title = Title();
+  if (series_.by_day) {
+    const QDate epoch(1970, 1, 1);
+    const QString format = QStringLiteral("d MMMM yyyy");
+    title = Words::tr("%1 с %2 по %3", "the chart's title, its first day and its last")
+                .arg(title, QLocale().toString(epoch.addDays(series_.points.front().day), format),
+                     QLocale().toString(epoch.addDays(series_.points.back().day), format));
+  }
   setAccessibleDescription(
       Words::tr("%1: от %2 до %3, последняя %4; лучшая игра %5")
-          .arg(Title(), PercentText(lowest->WinRate(), 0), PercentText(highest->WinRate(), 0),
+          .arg(title, PercentText(lowest->WinRate(), 0), PercentText(highest->WinRate(), 0),
                PercentText(series_.points.back().WinRate(), 0), PercentText(best_play_, 0)));
 }
 
@@ -155,11 +230,14 @@ void WinRateChart::paintEvent(QPaintEvent*) {
 
     // The player's win rate.
     const int count = static_cast<int>(series_.points.size());
+    const std::int64_t first = series_.points.front().day;
+    const std::int64_t last = series_.points.back().day;
     const QColor rate_colour = toolkit::ReadableOn(toolkit::kGreen, base);
     QPolygonF line;
     for (int i = 0; i < count; ++i) {
       const RatePoint& point = series_.points[static_cast<std::size_t>(i)];
-      line << QPointF(PointX(i, count, plot), plot.top() + (1.0 - point.WinRate()) * plot.height());
+      const double x = series_.by_day ? DayX(point.day, first, last, plot) : PointX(i, count, plot);
+      line << QPointF(x, plot.top() + (1.0 - point.WinRate()) * plot.height());
     }
     painter.setPen(QPen(rate_colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(line);
@@ -172,12 +250,32 @@ void WinRateChart::paintEvent(QPaintEvent*) {
       painter.setBrush(Qt::NoBrush);
     }
 
-    // The first point's name and the last's, below the plot.
+    // Below the plot: the days along the time axis, each under a tick; the first block's
+    // tours and the last's.
     painter.setPen(text);
     const QRectF below(plot.left(), plot.bottom() + kMargin / 2.0, plot.width(), line_height);
-    painter.drawText(below, Qt::AlignLeft | Qt::AlignVCenter, PointName(series_.points.front()));
-    if (count > 1) {
-      painter.drawText(below, Qt::AlignRight | Qt::AlignVCenter, PointName(series_.points.back()));
+    if (series_.by_day) {
+      const auto names =
+          DayNames(first, last, plot.width(), 2 * metrics.averageCharWidth(),
+                   [&metrics](const QString& name) { return metrics.horizontalAdvance(name); });
+      for (const auto& [day, name] : names) {
+        const double x = std::floor(DayX(day, first, last, plot)) + 0.5;
+        painter.setPen(QPen(grid, 1));
+        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kMargin / 2.0));
+        // Centred under its day, and kept within the chart at either end.
+        const double half = metrics.horizontalAdvance(name) / 2.0;
+        const double centre =
+            std::clamp(x, kMargin + half, static_cast<double>(width()) - kMargin - half);
+        painter.setPen(text);
+        painter.drawText(QRectF(centre - half - 1, below.top(), 2 * half + 2, line_height),
+                         Qt::AlignCenter, name);
+      }
+    } else {
+      painter.drawText(below, Qt::AlignLeft | Qt::AlignVCenter, BlockName(series_.points.front()));
+      if (count > 1) {
+        painter.drawText(below, Qt::AlignRight | Qt::AlignVCenter,
+                         BlockName(series_.points.back()));
+      }
     }
   }
 

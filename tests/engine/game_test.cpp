@@ -155,6 +155,10 @@ TEST(Practice, DealsAnEarlierTourAgainAndTheRunResumesAsItStood) {
     const GameState counted = g.game.State();
     ASSERT_TRUE(g.game.StartPractice(seed, draws));
     EXPECT_TRUE(g.game.State().practice);
+    // The run's own tours, as they will resume.
+    EXPECT_FALSE(g.game.Run().practice);
+    EXPECT_EQ(g.game.Run().phase, counted.phase);
+    EXPECT_EQ(g.game.Run().ToursCount, counted.ToursCount);
     EXPECT_EQ(PlayOut(g), first) << "the same cards, played the same way";
     EXPECT_EQ(g.game.State().ToursCount, counted.ToursCount);
     EXPECT_EQ(g.game.State().PlayerWins, counted.PlayerWins);

@@ -45,6 +45,7 @@ class MainWindowTest : public QObject {
   void focusLandsOnAnAvailableAction_data();
   void focusLandsOnAnAvailableAction();
   void rulesOpenOnF1AndTheMenuAndCloseOnEscape();
+  void statisticsCountTheToursDecidedAndSayWhyTheTableDiffers();
 };
 
 namespace {
@@ -494,6 +495,38 @@ void MainWindowTest::rulesOpenOnF1AndTheMenuAndCloseOnEscape() {
     QVERIFY(!rules->isVisible());
   }
   QVERIFY(w.isVisible());
+}
+
+// The statistics window counts the tours decided, each outcome from the moment it is decided; the
+// main window counts a tour from its deal and shows its win from the next tour on, and the
+// statistics say so whenever the two differ.
+void MainWindowTest::statisticsCountTheToursDecidedAndSayWhyTheTableDiffers() {
+  BoxDismisser boxes;
+  ShownWindow s;
+  TMainWindow& w = *s.window;
+  QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+  QTRY_VERIFY_WITH_TIMEOUT(w.Statistics() != nullptr && w.Statistics()->isVisible(), 20000);
+  zufta::window::StatisticsWindow& stats = *w.Statistics();
+  const auto machine = [&stats] {
+    return QStringList({stats.Machine(0)->text(), stats.Machine(1)->text(),
+                        stats.Machine(2)->text(), stats.MachineNote()->text()});
+  };
+  const auto table = [&w] { return QStringList({w.TP->text(), w.YW->text(), w.CW->text()}); };
+  const QString under_way = QString::fromUtf8("В главном окне %1, с идущим туром");
+  const QString next_tour = QString::fromUtf8("Главное окно учтёт исход со следующим туром");
+  QCOMPARE(table(), QStringList({"1", "0", "0"}));
+  QCOMPARE(machine(), QStringList({"0", "0", "0", under_way.arg(1)}));
+  QStringList while_boxed;
+  boxes.on_box = [&] { while_boxed = machine() + table(); };
+  s.Stack({0, 3, 4, 9});  // player 15, computer 16: the computer wins
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QTest::mouseClick(w.NM, Qt::LeftButton);
+  QCOMPARE(int(boxes.seen.size()), 1);
+  QCOMPARE(while_boxed, QStringList({"1", "0", "1", next_tour, "1", "0", "0"}));
+  QCOMPARE(machine(), QStringList({"1", "0", "1", next_tour}));
+  QTest::mouseClick(w.NT, Qt::LeftButton);
+  QCOMPARE(table(), QStringList({"2", "0", "1"}));
+  QCOMPARE(machine(), QStringList({"1", "0", "1", under_way.arg(2)}));
 }
 
 int main(int argc, char** argv) {

@@ -7,14 +7,17 @@
   readers.py names NAME... waits until NAME... are among the names of the windows and their
                            buttons, then prints those names, one a line; exits with 1 and
                            prints the names found when they never are
-  readers.py heard EVENTS active
+  readers.py heard EVENTS active [TITLE]
   readers.py heard EVENTS said TRACE
   readers.py heard EVENTS focus NAME...
-                           waits until the events recorded so far hold the game's window
-                           activated, as many notifications as the tour that zufta-sim traces
-                           makes, or the keyboard landing on the buttons NAME... last, in turn
+  readers.py heard EVENTS notice TEXT
+                           waits until the events recorded so far hold the game's window (or
+                           the window TITLE) activated, as many notifications as the journal's notice and the tour
+                           that zufta-sim traces make, the keyboard landing on the buttons NAME...
+                           last, in turn, or a notification that begins with TEXT
   readers.py check EVENTS TREE TRACE
-                           checks them against the tour that zufta-sim traces from the seed
+                           checks them against the journal's notice and the tour that zufta-sim
+                           traces from the seed
 Each command but check waits, up to PATIENCE seconds, for what it looks for to be there: the
 bridge fills the tree in while the window comes up.
 """
@@ -31,6 +34,9 @@ VALUES = [6, 7, 8, 9, 10, 2, 3, 4, 11]
 OUTCOMES = {"PlayerWon": "Поздравляем, вы победили!", "ComputerWon": "Увы, но вы проиграли!",
             "Tie": "Надо же, ничья??"}
 TITLE = 'Карточная игра "Зуфта"'
+# The status bar's notice of the journal that readers_test.sh writes with a damaged line; heard
+# as the window comes, before the first card.
+DAMAGED = "Журнал туров: пропущено повреждённых строк: 1"
 
 
 def within(what, probe, last=lambda: None):
@@ -136,8 +142,9 @@ def points(n):
 
 
 def expected_speech(trace):
-    """The notifications of the traced tours: each card dealt, then the outcome."""
-    said, score = [], {"player": 0, "computer": 0}
+    """The notifications of the run: the journal's notice, then of the traced tours each card
+    dealt, then the outcome."""
+    said, score = [DAMAGED], {"player": 0, "computer": 0}
     for effect in trace:
         if effect["effect"] == "NewTour" or (effect["effect"] == "SetWidth"):
             score = {"player": 0, "computer": 0}
@@ -172,9 +179,10 @@ def focused_in(events):
 
 def heard(events_path, what, *arguments):
     if what == "active":
-        within("activation of the game's window", lambda: [
+        title = arguments[0] if arguments else TITLE
+        within(f"activation of the window '{title}'", lambda: [
             e for e in read_events(events_path)
-            if e["type"] == "window:activate" and e["name"] == TITLE])
+            if e["type"] == "window:activate" and e["name"] == title])
     elif what == "said":
         trace = [json.loads(line) for line in open(arguments[0], encoding="utf-8")]
         expected = expected_speech(trace)
@@ -185,6 +193,10 @@ def heard(events_path, what, *arguments):
         wanted = list(arguments)
         within(f"keyboard on {' then '.join(wanted)}",
                lambda: focused_in(read_events(events_path))[-len(wanted):] == wanted)
+    elif what == "notice":
+        within(f"notification '{arguments[0]}...'", lambda: [
+            name for name in spoken_in(read_events(events_path))
+            if name.startswith(arguments[0])])
     else:
         sys.exit(f"readers.py: nothing to hear as '{what}'")
 
@@ -231,6 +243,11 @@ def check(events_path, tree_path, trace_path):
         expect(sum(name.startswith(caption + " ") for name in names) == 1,
                f"{caption} is read with its number once")
     expect("Колода: 5 карт рубашкой вверх" in names, f"the deck gives its backs: {names}")
+    # The status bar is read by what it shows, the notice while it is up; its label not apart.
+    bars = [n for n in everything if n["role"] == "status bar"]
+    expect(len(bars) == 1 and not bars[0]["children"]
+           and bars[0]["name"] in [DAMAGED, "Строка состояния"],
+           f"the status bar named with its text alone: {bars}")
 
     for failure in failures:
         print("FAIL:", failure)

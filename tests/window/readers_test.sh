@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A tour of the real game as a screen reader follows it: under Xvfb, in a private D-Bus session
 # with the AT-SPI registry, records the events that make Orca speak and the accessibility tree,
-# and checks them (readers.py); then that the language follows the environment. Skipped, with the
+# and checks them (readers.py), the status bar's notice of a damaged journal line among them; then
+# that a practice dealt from the statistics window by keys is heard; then that the language
+# follows the environment. Skipped, with the
 # reason, where the AT-SPI packages are missing. Each step waits, up to 30 seconds, for what it
 # looks for: the window with the keyboard, the events the last key makes heard, the game ended.
 # Usage: readers_test.sh ZUFTA_AT_ROOT ZUFTA_SIM
@@ -45,6 +47,9 @@ mkdir -p "$folder"
 printf 'REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Tarvik Software\\Zufta\\Statistic]\n%s\n%s\n' \
   '"ToursPlayed"=dword:00000005' '"Show Messages"=dword:00000000' \
   >"$folder/Statistic.reg"
+# The player's journal with a line that cannot be read: the status bar says so, and readers hear it.
+mkdir -p "$work/root/own/zufta"
+printf 'Zufta journal 1 0123456789abcdef\ntour cut off\n' >"$work/root/own/zufta/Journal.txt"
 
 # Runs COMMAND until it succeeds, for 30 seconds at most.
 within() {
@@ -97,6 +102,29 @@ grep -q '"ToursPlayed"=dword:00000006' "$folder/Statistic.reg" ||
 kill "$listener"
 wait "$listener" || true
 readers check "$work/events.jsonl" "$work/tree.json" "$work/trace.jsonl"
+
+# The tour just played, dealt again from the statistics window by keys: Ctrl+S opens it on the
+# newest tour, Tab reaches «Сыграть эту раздачу ещё раз», Enter deals it; the practice is heard.
+"$python" "$here/readers.py" listen "$work/practice.jsonl" 2>"$work/listen.err" &
+listener=$!
+pids+=($listener)
+within test -f "$work/practice.jsonl.ready" ||
+  { echo "FAIL: no AT-SPI listener"; cat "$work/listen.err"; exit 1; }
+env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=ru_RU.UTF-8 "$game" "$work/root" "$seed" 2>/dev/null &
+pid=$!
+pids+=($pid)
+within has_keyboard "$pid" || { echo "FAIL: the window never had the keyboard"; exit 1; }
+xdotool key ctrl+s
+readers heard "$work/practice.jsonl" active "Статистика"
+xdotool key Tab
+readers heard "$work/practice.jsonl" focus "Сыграть эту раздачу ещё раз"
+xdotool key Return
+readers heard "$work/practice.jsonl" notice "Повтор раздачи $seed-"
+xdotool key ctrl+q
+within ended "$pid" || { echo "FAIL: Ctrl+Q did not end the game"; exit 1; }
+kill "$listener"
+wait "$listener" || true
+echo "PASS: the practice dealt from the statistics window is heard"
 
 # The language follows the environment: English only where it asks for English.
 language() {  # EXPECTED_TITLE EXPECTED_BUTTON ENV...

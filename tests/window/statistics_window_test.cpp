@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics window over a journal written in a temporary folder: the numbers it shows for
 // known tours, this session against all time, the chart's points and the pixels of its reference
-// line at a ratio of 1 and 2, the list of the newest tours and the deal copied from it, the replay
+// line at a ratio of 1 and 2, its time axis, the list of the newest tours with their cards and red
+// suits and the deal copied from it, the machine's numbers beside the main window's, the replay
 // and the reset with what their hooks receive, the CSV export and its failure, a damaged line,
 // the keyboard alone, and the English texts.
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +236,7 @@ QString ReadAll(const QString& path) {
 }  // namespace
 
 Q_DECLARE_METATYPE(std::vector<zufta::TourRecord>)
+Q_DECLARE_METATYPE(zufta::Tally)
 
 class StatisticsWindowTest : public QObject {
   Q_OBJECT
@@ -298,6 +301,76 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(w.Machine(1)->text(), QStringLiteral("3"));
     QCOMPARE(w.Machine(2)->text(), QStringLiteral("4"));
     QCOMPARE(w.Machine(0)->accessibleName(), QStringLiteral("Туров сыграно: 7"));
+  }
+
+  // A rate of nothing is no rate: the row says so, as the streak and the accuracy beside it do.
+  void noWinRateWithoutATour_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("all_time");
+    QTest::newRow("Russian") << false << "нет"
+                             << "40,0%";
+    QTest::newRow("English") << true << "none"
+                             << "40.0%";
+  }
+  void noWinRateWithoutATour() {
+    QFETCH(bool, english);
+    QFETCH(QString, session);
+    QFETCH(QString, all_time);
+    QVERIFY(InstallLanguage(english ? Language::English : Language::Russian));
+    Stats stats;
+    const std::vector<TourRecord> tours = EightTours();
+    stats.Append({tours.begin(), tours.begin() + 5});  // won, won, lost, tie, lost; none this run's
+    StatisticsWindow& w = stats.Open();
+    QCOMPARE(w.Number(StatisticsWindow::kTours, 0)->text(), QStringLiteral("0"));
+    QCOMPARE(w.Number(StatisticsWindow::kWinRate, 0)->text(), session);
+    QCOMPARE(w.Number(StatisticsWindow::kWinRate, 1)->text(), all_time);
+  }
+
+  // The machine's tours are the tours decided, as the player's are; where the main window shows
+  // other numbers (it counts a tour from its deal, and a win from the next tour on), a line says
+  // why, in room kept for it.
+  void machineNumbersBesideTheMainWindows_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<Tally>("shown");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("the same numbers: nothing to say") << false << Tally{7, 3, 4} << QString();
+    QTest::newRow("the tour under way counts in the main window")
+        << false << Tally{8, 3, 4} << "В главном окне 8, с идущим туром";
+    QTest::newRow("ten digits of tours fit the line")
+        << false << Tally{2147483647, 3, 4} << "В главном окне 2147483647, с идущим туром";
+    QTest::newRow("the last outcome shows there with the next tour")
+        << false << Tally{7, 3, 3} << "Главное окно учтёт исход со следующим туром";
+    QTest::newRow("in English, a tour under way")
+        << true << Tally{2147483647, 3, 4} << "Main window: 2147483647, with the tour under way";
+    QTest::newRow("in English, the last outcome")
+        << true << Tally{7, 3, 3} << "Main window adds the outcome at the next tour";
+  }
+  void machineNumbersBesideTheMainWindows() {
+    QFETCH(bool, english);
+    QFETCH(Tally, shown);
+    QFETCH(QString, note);
+    QVERIFY(InstallLanguage(english ? Language::English : Language::Russian));
+    Stats stats;
+    stats.EightToursThreeThisSession();
+    StatisticsWindow& w = stats.Open();
+    const QSize size = w.size();
+    QVERIFY(!w.MachineNote()->isVisible());
+    w.SetTableNumbers(shown);
+    QCOMPARE(w.Machine(0)->text(), QStringLiteral("7"));
+    QCOMPARE(w.MachineNote()->text(), note);
+    QCOMPARE(w.MachineNote()->isVisible(), !note.isEmpty());
+    // Whole on its line, and the window keeps its size.
+    QVERIFY2(w.MachineNote()->fontMetrics().horizontalAdvance(note) <=
+                 w.MachineNote()->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 pixels of text in %2")
+                            .arg(w.MachineNote()->fontMetrics().horizontalAdvance(note))
+                            .arg(w.MachineNote()->contentsRect().width())));
+    QCOMPARE(w.size(), size);
+    // The main window catches up: the line goes.
+    w.SetTableNumbers(stats.machine);
+    QCOMPARE(w.MachineNote()->text(), QString());
+    QVERIFY(!w.MachineNote()->isVisible());
   }
 
   void streaks_data() {
@@ -407,7 +480,8 @@ class StatisticsWindowTest : public QObject {
                                    Tour(1796205600, 3, {"6S", "7S"}, {"8S", "9S"}, kWon),
                                    Tour(1796724000, 4, {"6S", "7S"}, {"8S", "9S"}, kWon)}
         << true << "20788 1 1\n20789 2 1\n20795 1 1"
-        << "Доля побед по дням: от 50% до 100%, последняя 100%; лучшая игра 40%";
+        << "Доля побед по дням с 1 декабря 2026 по 8 декабря 2026: от 50% до 100%, последняя 100%; "
+           "лучшая игра 40%";
     std::vector<TourRecord> one_day;
     const QString wins = QStringLiteral(
         "WWWLLLLLLL"
@@ -543,6 +617,95 @@ class StatisticsWindowTest : public QObject {
     }
   }
 
+  // Days lie on a time axis: three weeks away take three weeks' room, not one day's.
+  void aPauseTakesItsRoomOnTheTimeAxis() {
+    WinRateChart chart(nullptr);
+    chart.setPalette(Light());
+    chart.resize(400, 230);
+    RateSeries series;
+    series.by_day = true;
+    for (const std::int64_t day : {20788, 20789, 20810, 20811}) {  // then 20 days without a tour
+      series.points.push_back({day, 1, 4, 3});
+    }
+    chart.SetSeries(series, 0.4032);
+    QImage image(chart.size(), QImage::Format_RGB32);
+    chart.render(&image);
+    const QColor green(0, 128, 0);
+    const std::vector<int> line = RowsOf(image, green);
+    QVERIFY(!line.empty());
+    // Two rows above the line, only the dots (2.5 pixels round) show: one cluster a day.
+    const int above = line.front() - 2;
+    std::vector<std::pair<int, int>> dots;  // first and last column of each
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor pixel = image.pixelColor(x, above);
+      if (pixel.green() > pixel.red() + 40 && pixel.green() > pixel.blue() + 40) {
+        if (dots.empty() || dots.back().second != x - 1) {
+          dots.push_back({x, x});
+        } else {
+          dots.back().second = x;
+        }
+      }
+    }
+    QCOMPARE(static_cast<int>(dots.size()), 4);
+    const auto centre = [&dots](int i) {
+      return (dots[static_cast<std::size_t>(i)].first + dots[static_cast<std::size_t>(i)].second) /
+             2.0;
+    };
+    const double day = centre(1) - centre(0);
+    QVERIFY2(day > 8, qPrintable(QString::number(day)));
+    QVERIFY2(qAbs((centre(2) - centre(1)) / day - 21) < 1.5,
+             qPrintable(QStringLiteral("%1 days' room").arg((centre(2) - centre(1)) / day)));
+    QVERIFY(qAbs((centre(3) - centre(2)) - day) <= 1.5);
+  }
+
+  // The days named along the axis: each name fits beside the next, on the calendar's own steps.
+  // The names here are 6 pixels a letter, with 12 between them.
+  void dayNamesAlongTheAxis_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QString>("days");
+    QTest::newRow("a week, every day") << false << qint64(20788) << qint64(20794) << 400.0
+                                       << "1 дек.|2 дек.|3 дек.|4 дек.|5 дек.|6 дек.|7 дек."
+                                       << "20788 20789 20790 20791 20792 20793 20794";
+    QTest::newRow("a week in less room, every other day")
+        << false << qint64(20788) << qint64(20794) << 200.0 << "1 дек.|3 дек.|5 дек.|7 дек."
+        << "20788 20790 20792 20794";
+    QTest::newRow("five weeks, each Monday") << false << qint64(20788) << qint64(20823) << 310.0
+                                             << "7 дек.|14 дек.|21 дек.|28 дек.|4 янв."
+                                             << "20794 20801 20808 20815 20822";
+    QTest::newRow("five weeks in English")
+        << true << qint64(20788) << qint64(20823) << 310.0 << "7 Dec|14 Dec|21 Dec|28 Dec|4 Jan"
+        << "20794 20801 20808 20815 20822";
+    QTest::newRow("a year, the first of every third month, the month named on its own")
+        << false << qint64(20424) << qint64(20788) << 310.0
+        << "янв. 2026|апр. 2026|июль 2026|окт. 2026"
+        << "20454 20544 20635 20727";
+    QTest::newRow("no room for two: the first day alone")
+        << false << qint64(20788) << qint64(20823) << 40.0 << "1 дек."
+        << "20788";
+  }
+  void dayNamesAlongTheAxis() {
+    QFETCH(bool, english);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    QFETCH(double, width);
+    QFETCH(QString, names);
+    QFETCH(QString, days);
+    QVERIFY(InstallLanguage(english ? Language::English : Language::Russian));
+    QStringList seen_names;
+    QStringList seen_days;
+    for (const auto& [day, name] :
+         DayNames(first, last, width, 12, [](const QString& text) { return 6.0 * text.size(); })) {
+      seen_days << QString::number(day);
+      seen_names << name;
+    }
+    QCOMPARE(seen_names.join(QLatin1Char('|')), names);
+    QCOMPARE(seen_days.join(QLatin1Char(' ')), days);
+  }
+
   void rateHeightsFallOnPixelCentres_data() {
     QTest::addColumn<double>("rate");
     QTest::addColumn<double>("y");
@@ -569,19 +732,74 @@ class StatisticsWindowTest : public QObject {
     QCOMPARE(w.Tours()->topLevelItemCount(), 8);
     QCOMPARE(w.Tours()->accessibleName(), QStringLiteral("Последние туры"));
     // Moscow's clock, three hours ahead of the journal's UTC.
-    QCOMPARE(Row(w, 0), QStringLiteral("2026-12-14 14:10 | 1765800000-359 | 10C KC | AD 7C | "
+    QCOMPARE(Row(w, 0), QStringLiteral("2026-12-14 14:10 | 1765800000-359 | 10♣ К♣ | Т♦ 7♣ | "
                                        "поражение | "));
-    QCOMPARE(Row(w, 3), QStringLiteral("2026-12-14 13:40 | 1765707000-248 | 6H 6D | 7S 7D | "
-                                       "поражение | пас при 12, лучше взять"));
-    QCOMPARE(Row(w, 5), QStringLiteral("2026-12-14 13:20 | 1765707000-174 | 10S 6S 7C | 8D 9H | "
-                                       "поражение | взять при 16, лучше пас"));
-    QCOMPARE(Row(w, 7), QStringLiteral("2026-12-14 13:00 | 1765707000-100 | 10H AS | 9D 8C | "
+    QCOMPARE(Row(w, 3), QStringLiteral("2026-12-14 13:40 | 1765707000-248 | 6♥ 6♦ | 7♠ 7♦ | "
+                                       "поражение | перевести ход при 12, лучше взять"));
+    QCOMPARE(Row(w, 5), QStringLiteral("2026-12-14 13:20 | 1765707000-174 | 10♠ 6♠ 7♣ | 8♦ 9♥ | "
+                                       "поражение | взять при 16, лучше перевести ход"));
+    QCOMPARE(Row(w, 7), QStringLiteral("2026-12-14 13:00 | 1765707000-100 | 10♥ Т♠ | 9♦ 8♣ | "
                                        "победа | "));
     QCOMPARE(w.Tours()
                  ->topLevelItem(7)
                  ->data(StatisticsWindow::kYourCards, Qt::AccessibleTextRole)
                  .toString(),
              QStringLiteral("десятка червей, туз пик"));
+  }
+
+  // The suits' signs of hearts and diamonds are red: the designed red on a light palette, a
+  // lighter red that text reads in (4.5:1) on a dark one; spades and clubs in the text's colour.
+  void redSuitsAreRed_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+  }
+  void redSuitsAreRed() {
+    QFETCH(bool, dark);
+    Stats stats;
+    stats.EightToursThreeThisSession();
+    StatisticsWindow& w = stats.Open();
+    QPalette palette = Light();
+    if (dark) {
+      palette = QPalette(QColor(53, 53, 53));  // GTK's Adwaita dark
+      palette.setColor(QPalette::Base, QColor(45, 45, 45));
+      palette.setColor(QPalette::Text, QColor(238, 238, 236));
+    }
+    w.setPalette(palette);
+    w.Tours()->clearSelection();  // a selected row takes the selection's text colour
+    const QImage image = w.Tours()->viewport()->grab().toImage();
+    const QColor base = palette.color(QPalette::Base);
+    // The red pixels of a cell: of a red hue and well away from the grey of text.
+    const auto reds = [&](int row, int column) {
+      const QRect rect =
+          w.Tours()->visualRect(w.Tours()->model()->index(row, column)) & image.rect();
+      std::vector<QColor> found;
+      for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+          const QColor pixel = image.pixelColor(x, y);
+          if (pixel.red() > pixel.green() + 60 && pixel.red() > pixel.blue() + 60) {
+            found.push_back(pixel);
+          }
+        }
+      }
+      return found;
+    };
+    // Rows clear of the current one, which the style may shade.
+    using W = StatisticsWindow;
+    QCOMPARE(w.Tours()->topLevelItem(2)->text(W::kYourCards), QStringLiteral("6♠ К♠ 7♠"));
+    QVERIFY(reds(2, W::kYourCards).empty());
+    QCOMPARE(w.Tours()->topLevelItem(1)->text(W::kYourCards), QStringLiteral("6♦ 6♣ 8♣"));
+    const std::vector<QColor> diamonds = reds(1, W::kYourCards);
+    QVERIFY(diamonds.size() > 10);
+    double best = 0;
+    for (const QColor& pixel : diamonds) {
+      best = std::max(best, toolkit::ContrastRatio(pixel, base));
+      QVERIFY2(pixel.hslHue() <= 10 || pixel.hslHue() >= 350, qPrintable(pixel.name()));
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
+    if (!dark) {
+      QVERIFY(std::find(diamonds.begin(), diamonds.end(), QColor(200, 0, 0)) != diamonds.end());
+    }
   }
 
   void listKeepsTheLastHundred() {
@@ -824,6 +1042,12 @@ class StatisticsWindowTest : public QObject {
              QStringLiteral("Wins, This session: 2"));
     QCOMPARE(w.Tours()->topLevelItem(3)->text(StatisticsWindow::kMistakes),
              QStringLiteral("pass at 12, the take was better"));
+    QCOMPARE(w.Tours()->topLevelItem(0)->text(StatisticsWindow::kYourCards),
+             QStringLiteral("10♣ K♣"));
+    QCOMPARE(w.Tours()->topLevelItem(0)->text(StatisticsWindow::kComputerCards),
+             QStringLiteral("A♦ 7♣"));
+    QCOMPARE(w.Tours()->topLevelItem(1)->text(StatisticsWindow::kYourCards),
+             QStringLiteral("6♦ 6♣ 8♣"));
     QCOMPARE(w.Tours()->topLevelItem(0)->text(StatisticsWindow::kOutcome), QStringLiteral("loss"));
     QCOMPARE(w.Chart()->accessibleDescription(),
              QStringLiteral("Win rate by 8 tours: from 50% to 50%, last 50%; best play 40%"));

@@ -518,7 +518,22 @@ void WindowStoreTest::statisticsWindowFollowsThePlayReplaysAndResets() {
   QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kTours, 0)->text(), QStringLiteral("1"));
   QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kWins, 0)->text(),
            QString::number(outcome == zufta::Outcome::PlayerWon ? 1 : 0));
+  // The machine's tours are the tours decided: four stored, this one the fifth. The main window
+  // counts the next tour from its deal, and the statistics say so.
+  const auto machine = [stats] {
+    return QStringList(
+        {stats->Machine(0)->text(), stats->Machine(1)->text(), stats->Machine(2)->text()});
+  };
+  const QStringList decided = {
+      QStringLiteral("5"),
+      outcome == zufta::Outcome::PlayerWon ? QStringLiteral("3") : QStringLiteral("2"),
+      outcome == zufta::Outcome::ComputerWon ? QStringLiteral("1") : QStringLiteral("0")};
+  QCOMPARE(machine(), decided);
+  QCOMPARE(stats->Number(zufta::window::StatisticsWindow::kTours, 1)->text(), QStringLiteral("1"));
   QTest::mouseClick(w.NT, Qt::LeftButton);
+  QCOMPARE(w.TP->text(), QStringLiteral("6"));
+  QCOMPARE(machine(), decided);
+  QCOMPARE(stats->MachineNote()->text(), QString::fromUtf8("В главном окне 6, с идущим туром"));
   const zufta::GameState before = s.State();
   stats->Tours()->setCurrentItem(stats->Tours()->topLevelItem(0));
   QTest::mouseClick(stats->ReplayButton(), Qt::LeftButton);
@@ -532,6 +547,8 @@ void WindowStoreTest::statisticsWindowFollowsThePlayReplaysAndResets() {
   }
   QCOMPARE(s.State().ComputerWinsCount, before.ComputerWinsCount);
   QCOMPARE(stats->Tours()->topLevelItemCount(), 1);  // the practice tour is not journaled
+  QCOMPARE(machine(), decided);
+  QCOMPARE(w.TP->text(), QStringLiteral("6"));
   QVERIFY(s.Settled());
   // Everything starts again: the machine-wide numbers too, as this player may write them.
   stats->AskReset();

@@ -265,22 +265,6 @@ Version - </translation>
         <translation>Take: %1</translation>
     </message>
     <message>
-        <source> · Пас: %1% побед</source>
-        <translation> · Pass: %1% wins</translation>
-    </message>
-    <message>
-        <source>Пас: %1</source>
-        <translation>Pass: %1</translation>
-    </message>
-    <message>
-        <source> — лучше взять</source>
-        <translation> — better to take</translation>
-    </message>
-    <message>
-        <source> — лучше пасовать</source>
-        <translation> — better to pass</translation>
-    </message>
-    <message>
         <source>Лучшая игра в туре: %1</source>
         <translation>Best play this tour: %1</translation>
     </message>
@@ -325,16 +309,8 @@ Version - </translation>
         <translation>take</translation>
     </message>
     <message>
-        <source>остановиться</source>
-        <translation>stand</translation>
-    </message>
-    <message>
         <source>Лучше было взять: %1 против %2</source>
         <translation>Better to take: %1 against %2</translation>
-    </message>
-    <message>
-        <source>Лучше было остановиться: %1 против %2</source>
-        <translation>Better to stand: %1 against %2</translation>
     </message>
     <message>
         <source>Общая статистика не обновлена: %1</source>
@@ -343,10 +319,6 @@ Version - </translation>
     <message>
         <source>Ваш файл статистики не изменён: %1</source>
         <translation>Your own statistics file was not changed: %1</translation>
-    </message>
-    <message>
-        <source>Журнал туров не записан: %1</source>
-        <translation>The tour journal was not written: %1</translation>
     </message>
     <message>
         <source>Журнал туров: пропущено повреждённых строк: %1</source>
@@ -391,14 +363,6 @@ Version - </translation>
     <message>
         <source>ничья</source>
         <translation>tie</translation>
-    </message>
-    <message>
-        <source>взять при %1, лучше пас</source>
-        <translation>take at %1, the pass was better</translation>
-    </message>
-    <message>
-        <source>пас при %1, лучше взять</source>
-        <translation>pass at %1, the take was better</translation>
     </message>
     <message>
         <source>Туров</source>
@@ -625,8 +589,127 @@ Version - </translation>
         <translation>Better to take: %1 losses against %2</translation>
     </message>
     <message>
-        <source>Лучше было остановиться: поражений %1 против %2</source>
-        <translation>Better to stand: %1 losses against %2</translation>
+        <source>Повтор раздачи %1 не в счёт: ни ваша статистика, ни общие числа не изменились.</source>
+        <translation>Deal %1 again, not counted: neither your statistics nor the shared numbers changed.</translation>
+    </message>
+    <message>
+        <source>Повтор, не в счёт</source>
+        <translation>Again, not counted</translation>
+    </message>
+    <message>
+        <source>Перевести ход: %1</source>
+        <translation>Pass: %1</translation>
+    </message>
+    <message>
+        <source>перевести ход</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>Лучше было перевести ход: поражений %1 против %2</source>
+        <translation>Better to pass: %1 losses against %2</translation>
+    </message>
+    <message>
+        <source>Лучше было перевести ход: %1 против %2</source>
+        <translation>Better to pass: %1 against %2</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <comment>no win rate: no tour was played</comment>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>взять при %1, лучше перевести ход</source>
+        <translation>take at %1, the pass was better</translation>
+    </message>
+    <message>
+        <source>перевести ход при %1, лучше взять</source>
+        <translation>pass at %1, the take was better</translation>
+    </message>
+    <message>
+        <source>В главном окне %1, с идущим туром</source>
+        <translation>Main window: %1, with the tour under way</translation>
+    </message>
+    <message>
+        <source>Главное окно учтёт исход со следующим туром</source>
+        <translation>Main window adds the outcome at the next tour</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <comment>a jack as a card&apos;s corner shows it</comment>
+        <translation>J</translation>
+    </message>
+    <message>
+        <source>Д</source>
+        <comment>a queen as a card&apos;s corner shows it</comment>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>К</source>
+        <comment>a king as a card&apos;s corner shows it</comment>
+        <translation>K</translation>
+    </message>
+    <message>
+        <source>Т</source>
+        <comment>an ace as a card&apos;s corner shows it</comment>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>%1 с %2 по %3</source>
+        <comment>the chart&apos;s title, its first day and its last</comment>
+        <translation>%1 from %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1 (лучше)</source>
+        <comment>the odds of the better move</comment>
+        <translation>%1 (better)</translation>
+    </message>
+    <message>
+        <source>Перевести ход: %1% побед</source>
+        <translation>Pass: %1% wins</translation>
+    </message>
+    <message>
+        <source>журнал туров — не файл</source>
+        <translation>the tour journal is not a file</translation>
+    </message>
+    <message>
+        <source>у журнала туров нет первой строки</source>
+        <translation>the tour journal has lost its first line</translation>
+    </message>
+    <message>
+        <source>журнал туров недоступен для записи</source>
+        <translation>the tour journal cannot be written</translation>
+    </message>
+    <message>
+        <source>журнал туров занят другой копией игры</source>
+        <translation>the tour journal is held by another copy of the game</translation>
+    </message>
+    <message>
+        <source>Журнал туров: тур записан, но диск сообщил об ошибке: %1</source>
+        <translation>Tour journal: the tour was written, but the disk reported an error: %1</translation>
+    </message>
+    <message>
+        <source>Журнал туров не записан: %1; туры считаются, пока игра открыта</source>
+        <translation>Tour journal not written: %1; tours are counted while the game stays open</translation>
+    </message>
+    <message>
+        <source>Журнал туров изменён вне игры: уже учтённые туры не считаются снова</source>
+        <translation>The tour journal was changed outside the game: tours already counted are not counted again</translation>
+    </message>
+    <message>
+        <source>Журнал туров без первой строки отложен как %1, начат новый</source>
+        <translation>The tour journal without its first line was set aside as %1; a new one was started</translation>
+    </message>
+    <message>
+        <source>Статистика не сброшена: %1</source>
+        <translation>Statistics not reset: %1</translation>
+    </message>
+    <message>
+        <source>Сброс статистики будет сделан, как только это станет возможно: %1</source>
+        <translation>The statistics will be reset as soon as possible: %1</translation>
+    </message>
+    <message>
+        <source>Общая статистика обновлена</source>
+        <translation>Shared statistics updated</translation>
     </message>
 </context>
 <context>
@@ -702,6 +785,13 @@ Version - </translation>
     <message>
         <source>«%1» (Ctrl+N) начинает новый тур. Игра считает сыгранные туры и победы каждой стороны и хранит их между запусками.</source>
         <translation>“%1” (Ctrl+N) starts a new tour. The game counts the tours played and the wins of each side, and keeps them from one run to the next.</translation>
+    </message>
+</context>
+<context>
+    <name>zufta::window::StatisticsKeeper</name>
+    <message>
+        <source>нет журнала туров</source>
+        <translation>there is no tour journal</translation>
     </message>
 </context>
 </TS>
