@@ -23,6 +23,11 @@ enum class Option : std::uint8_t {
   SM,   // announce the outcome in a message box
 };
 
+// The check marks before anything is loaded: AMC on, ATC off, SM on.
+[[nodiscard]] constexpr bool DefaultCheck(Option option) {
+  return option != Option::ATC;
+}
+
 // Everything the rules need of the window. Nothing returns to the rules but a check mark and
 // whether a decided tour's outcome may show at once.
 class GameView {

@@ -57,9 +57,9 @@ inline constexpr std::string_view kFoldIntent = "Fold";
 
 // The check marks of the menu items AMC, ATC, SM, SH and TR, at their defaults.
 struct StoredOptions {
-  bool amc = true;
-  bool atc = false;
-  bool sm = true;
+  bool amc = DefaultCheck(Option::AMC);
+  bool atc = DefaultCheck(Option::ATC);
+  bool sm = DefaultCheck(Option::SM);
   bool sh = false;
   bool tr = false;
 

@@ -14,9 +14,9 @@ enum class TraceAction : std::uint8_t { Take, Pass, Next, ToggleAMC, ToggleATC, 
 
 struct TraceOptions {
   std::uint32_t seed = 0;
-  bool amc = true;
-  bool atc = false;
-  bool sm = true;
+  bool amc = DefaultCheck(Option::AMC);
+  bool atc = DefaultCheck(Option::ATC);
+  bool sm = DefaultCheck(Option::SM);
   // Counters of a store that could be opened.
   std::optional<zufta::Tally> load;
   std::vector<TraceAction> actions;

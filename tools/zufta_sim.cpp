@@ -26,6 +26,8 @@
 
 namespace {
 
+using zufta::DefaultCheck;
+using zufta::Option;
 using zufta::tools::Tally;
 
 constexpr int kUsageError = 2;
@@ -184,10 +186,12 @@ int Main(int argc, char** argv) {
   app.require_subcommand(1);
   app.set_version_flag("--version", "zufta-sim " ZUFTA_VERSION);
 
+  // The check marks' defaults, as the game starts with them.
+  const auto word = [](Option option) { return std::string(DefaultCheck(option) ? "on" : "off"); };
   std::string seed_text;
-  std::string amc = "on";
-  std::string atc = "off";
-  std::string sm = "on";
+  std::string amc = word(Option::AMC);
+  std::string atc = word(Option::ATC);
+  std::string sm = word(Option::SM);
   std::string load_text;
   std::vector<std::string> action_texts;
   CLI::App* trace = app.add_subcommand("trace", "Print every effect of the start-up and ACTIONs");
@@ -200,10 +204,12 @@ int Main(int argc, char** argv) {
       ->add_option("--deal", deal_text,
                    "a tour's deal from the journal, dealt again (the seed is the deal's own)")
       ->type_name("SEED-DRAWS");
-  trace->add_option("--amc", amc, "automatic pass of the move: on|off (default on)")
+  trace->add_option("--amc", amc, "automatic pass of the move: on|off (default " + amc + ")")
       ->type_name("on|off");
-  trace->add_option("--atc", atc, "automatic next tour: on|off (default off)")->type_name("on|off");
-  trace->add_option("--sm", sm, "show outcome messages: on|off (default on)")->type_name("on|off");
+  trace->add_option("--atc", atc, "automatic next tour: on|off (default " + atc + ")")
+      ->type_name("on|off");
+  trace->add_option("--sm", sm, "show outcome messages: on|off (default " + sm + ")")
+      ->type_name("on|off");
   trace->add_option("--load", load_text, "a store holding TOURS,YOURWINS,COMPUTERWINS")
       ->type_name("INT,INT,INT");
   trace->add_option("actions", action_texts, "take, pass, next, amc, atc, sm")->type_name("ACTION");
@@ -214,7 +220,7 @@ int Main(int argc, char** argv) {
   std::string tours_text;
   std::string sim_seed_text;
   std::string stand_text = "17";
-  std::string sim_atc = "off";
+  std::string sim_atc = word(Option::ATC);
   std::string threads_text = "1";
   bool json = false;
   bool sweep = false;
@@ -226,7 +232,7 @@ int Main(int argc, char** argv) {
       ->type_name("INT");
   simulate->add_option("--stand", stand_text, "take cards while the score is below it (17)")
       ->type_name("INT");
-  simulate->add_option("--atc", sim_atc, "automatic next tour: on|off (default off)")
+  simulate->add_option("--atc", sim_atc, "automatic next tour: on|off (default " + sim_atc + ")")
       ->type_name("on|off");
   simulate->add_option("--threads", threads_text, "threads that split the tours (1)")
       ->type_name("UINT");

@@ -6,17 +6,15 @@
 #include <QStringList>
 #include <cmath>
 
+#include "statistics_texts.h"
+
 namespace zufta::window {
 namespace {
 
-QString Percent(double p) {
-  return QString::number(std::lround(p * 100.0));
-}
-
 // "42% побед, 49% поражений"
 QString Chances(const Odds& odds) {
-  return QCoreApplication::translate("TMainWindow", "%1% побед, %2% поражений")
-      .arg(Percent(odds.win), Percent(odds.loss));
+  return QCoreApplication::translate("TMainWindow", "%1 побед, %2 поражений")
+      .arg(PercentText(odds.win, 0), PercentText(odds.loss, 0));
 }
 
 }  // namespace
@@ -39,8 +37,8 @@ QString MoveHint(const MoveOdds& odds) {
   if (odds.pass) {
     parts << better(Move::Pass,
                     odds.take ? QCoreApplication::translate("TMainWindow",
-                                                            "Перевести ход: %1% побед")
-                                    .arg(Percent(odds.pass->win))
+                                                            "Перевести ход: %1 побед")
+                                    .arg(PercentText(odds.pass->win, 0))
                               : QCoreApplication::translate("TMainWindow", "Перевести ход: %1")
                                     .arg(Chances(*odds.pass)));
   }
@@ -52,9 +50,7 @@ QString TourHint(const Odds& best) {
 }
 
 QString TrainerVerdict(const Decision& d) {
-  const auto percent = [](double p) {
-    return QLocale().toString(p * 100.0, 'f', 1) + QLatin1Char('%');
-  };
+  const auto percent = [](double p) { return PercentText(p, 1); };
   const Move other = d.move == Move::Take ? Move::Pass : Move::Take;
   const Move worse = d.move == d.better ? other : d.move;
   const Odds& better_odds = d.Of(d.better);

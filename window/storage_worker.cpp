@@ -163,7 +163,18 @@ void StorageWorker::Retry() {
 Tally StorageWorker::Shown() {
   // What the machine-wide store holds with what this player's journal holds beyond it, and the
   // tours apart it has not taken.
-  return store::Load(store::StoresOf(*store_), 0, {}, false).totals + (apart_ - apart_taken_);
+  return store::Load(store::StoresOf(*store_), 0, {}, false).totals + ApartOwed();
+}
+
+Tally StorageWorker::ApartOwed() const {
+  // Those from before a reset of the machine-wide numbers went with them.
+  Tally taken = apart_taken_;
+  if (apart_at_reset_) {
+    taken = {std::max(taken.tours, apart_at_reset_->tours),
+             std::max(taken.player_wins, apart_at_reset_->player_wins),
+             std::max(taken.computer_wins, apart_at_reset_->computer_wins)};
+  }
+  return apart_ - taken;
 }
 
 QString StorageWorker::Fold(bool last) {
@@ -216,7 +227,7 @@ QString StorageWorker::Fold(bool last) {
     if (!said.machine && refusal_) {
       said.machine = refusal_;  // not tried again, for the reason it was refused
     }
-    const QString line = SaveReport::ExitLine(said, apart_ - apart_taken_);
+    const QString line = SaveReport::ExitLine(said, ApartOwed());
     emit Saved(line);
     return line;
   }

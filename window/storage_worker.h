@@ -72,6 +72,8 @@ class StorageWorker : public QObject {
   QString Fold(bool last = false);
   void Retry();
   [[nodiscard]] Tally Shown();
+  // The tours apart that the machine-wide store has not taken and still owes.
+  [[nodiscard]] Tally ApartOwed() const;
 
   store::SystemStore* store_;
   std::string run_;

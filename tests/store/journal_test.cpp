@@ -2,7 +2,6 @@
 #include "journal.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -404,32 +403,18 @@ TEST(JournalOpen, AFileWithoutItsFirstLineIsKeptAsideAndAJournalMadeAnew) {
   }
 }
 
-// Whatever stands at the journal's name that is no file is refused at once, never followed,
-// waited on or read.
-TEST(JournalOpen, WhatIsNoFileIsRefusedAtOnce) {
+// Whatever stands at the journal's name that is no file is refused, never followed or read as
+// one (a pipe and a device: journal_posix_test.cpp).
+TEST(JournalOpen, AFolderIsNoJournal) {
   Place place;
-  std::filesystem::create_directories(place.path.parent_path());
-  const auto refused = [&](const char* what) {
-    Journal journal(place.path);
-    JournalFile file;
-    Header header;
-    bool kept_aside = false;
-    EXPECT_EQ(journal.Open(file, header, &kept_aside), JournalError::kNotAFile) << what;
-    EXPECT_EQ(journal.Append("tour\n").error, JournalError::kNotAFile) << what;
-    EXPECT_FALSE(kept_aside) << what;
-  };
-  std::filesystem::create_directory(place.path);
-  refused("a folder");
-  std::filesystem::remove(place.path);
-  ASSERT_EQ(mkfifo(place.path.c_str(), 0600), 0);
-  refused("a pipe, which an open would wait on");
-  std::filesystem::remove(place.path);
-  std::filesystem::create_symlink("/dev/full", place.path);
-  refused("a link to a device that never ends");
-  std::filesystem::remove(place.path);
-  WriteBytes(place.dir.Path() / "elsewhere", HeaderLine("5f0c2a9e81b4d7f3"));
-  std::filesystem::create_symlink(place.dir.Path() / "elsewhere", place.path);
-  refused("a link to a journal");
+  std::filesystem::create_directories(place.path);
+  Journal journal(place.path);
+  JournalFile file;
+  Header header;
+  bool kept_aside = false;
+  EXPECT_EQ(journal.Open(file, header, &kept_aside), JournalError::kNotAFile);
+  EXPECT_EQ(journal.Append("tour\n").error, JournalError::kNotAFile);
+  EXPECT_FALSE(kept_aside);
 }
 
 // --- Appends that fail part-way: the file decides what the journal took

@@ -3,6 +3,7 @@
 // decided tour in the journal before its outcome shows, and folded into the machine-wide file.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -46,6 +47,7 @@ class WindowStoreTest : public QObject {
   void aPlayerWhoMayNotWriteTheSharedFileKeepsTheirOwn();
   void anOldOwnFileIsTakenOverOnce_data();
   void anOldOwnFileIsTakenOverOnce();
+  void anUnwritableJournalCountsTheToursAllTheSame_data();
   void anUnwritableJournalCountsTheToursAllTheSame();
   void statisticsWindowFollowsThePlayReplaysAndResets();
   void inputQueuedBehindTheCloseDoesNothing();
@@ -478,14 +480,31 @@ void WindowStoreTest::anOldOwnFileIsTakenOverOnce() {
   QCOMPARE(std::filesystem::exists(store.OwnFile()), !own_file_changes);
 }
 
+void WindowStoreTest::anUnwritableJournalCountsTheToursAllTheSame_data() {
+  QTest::addColumn<int>("what");  // what stands where the journal goes
+  QTest::newRow("a folder") << 0;
+  QTest::newRow("a pipe, which an open would wait on") << 1;
+  QTest::newRow("a link to a device that never ends") << 2;
+}
+
 void WindowStoreTest::anUnwritableJournalCountsTheToursAllTheSame() {
+  QFETCH(int, what);
   TempStore store;
-  // A folder where the journal goes: no line can be appended to it.
-  std::filesystem::create_directories(store.JournalFile());
+  // No line can be appended to it; the window opens at once all the same.
+  std::filesystem::create_directories(store.Home());
+  if (what == 0) {
+    std::filesystem::create_directories(store.JournalFile());
+  } else if (what == 1) {
+    QCOMPARE(mkfifo(store.JournalFile().c_str(), 0600), 0);
+  } else {
+    std::filesystem::create_symlink("/dev/full", store.JournalFile());
+  }
   StoredWindow s(&store.System());
   TMainWindow& w = *s.window;
-  QTRY_VERIFY_WITH_TIMEOUT(
-      w.InfoBar->Text().startsWith(QString::fromUtf8("Журнал туров не записан")), 20000);
+  QTRY_COMPARE_WITH_TIMEOUT(w.InfoBar->Text(),
+                            QString::fromUtf8("Журнал туров не записан: журнал туров — не файл; "
+                                              "туры считаются, пока игра открыта"),
+                            20000);
   w.SM->trigger();
   s.Stack(kLostThenWon);
   PlayATour(w);

@@ -257,10 +257,6 @@ Version - </translation>
         <translation>Statistics saved for you only: %1</translation>
     </message>
     <message>
-        <source>%1% побед, %2% поражений</source>
-        <translation>%1% wins, %2% losses</translation>
-    </message>
-    <message>
         <source>Взять: %1</source>
         <translation>Take: %1</translation>
     </message>
@@ -664,10 +660,6 @@ Version - </translation>
         <translation>%1 (better)</translation>
     </message>
     <message>
-        <source>Перевести ход: %1% побед</source>
-        <translation>Pass: %1% wins</translation>
-    </message>
-    <message>
         <source>журнал туров — не файл</source>
         <translation>the tour journal is not a file</translation>
     </message>
@@ -710,6 +702,14 @@ Version - </translation>
     <message>
         <source>Общая статистика обновлена</source>
         <translation>Shared statistics updated</translation>
+    </message>
+    <message>
+        <source>%1 побед, %2 поражений</source>
+        <translation>%1 wins, %2 losses</translation>
+    </message>
+    <message>
+        <source>Перевести ход: %1 побед</source>
+        <translation>Pass: %1 wins</translation>
     </message>
 </context>
 <context>
