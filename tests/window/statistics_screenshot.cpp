@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The statistics window's picture for the README: a player's journal of five weeks of evenings,
-// played by a fixed seed in a temporary folder, shown in the window and saved as it paints,
-// at the screen's scale (QT_SCALE_FACTOR). With --dark the window takes the colours of GTK's
-// Adwaita dark theme; with --english the English texts.
+// The statistics window's picture for the documentation (docs/images/): a player's journal of
+// five weeks of evenings, played by a fixed seed in a temporary folder, shown in the window and
+// saved as it paints, at the screen's scale (QT_SCALE_FACTOR). With --dark the window takes the
+// colours of GTK's Adwaita dark theme; with --english the English texts.
 // Usage: statistics-screenshot OUT.png [--dark] [--english]
 #include <QApplication>
 #include <QPalette>
