@@ -118,10 +118,15 @@ class JournalFile {
   // Writes `bytes` at the end in one call and makes them durable.
   [[nodiscard]] std::error_code Append(std::string_view bytes);
   [[nodiscard]] std::error_code Truncate(std::uint64_t size);
+  // Closes the file, its lock kept: where a file that is open cannot be replaced (Windows), a
+  // reset puts the journal it starts in place so, the copies still kept out.
+  void CloseKeepingLock();
 
  private:
   void Close();
+  std::filesystem::path path_;
   std::intptr_t handle_ = -1;
+  std::intptr_t lock_ = -1;  // where the lock is a file of its own (Windows): that file
 };
 
 // Makes the file holding `bytes`, durably, with its folder (private to the player) when missing,

@@ -519,6 +519,7 @@ Folded Fold(const PlayerStores& store, const FoldRequest& request) {
   };
   const auto put_anew = [&] {
     if (!anew.empty()) {
+      locked.CloseKeepingLock();
       folded.journal = ReplaceDurably(store.journal, anew);
       folded.reset_done = !folded.journal;
     }
@@ -637,20 +638,24 @@ Folded Fold(const PlayerStores& store, const FoldRequest& request) {
     folded.totals = TotalsOf(values);
   }
   if (request.reset_at) {
-    JournalFile file;
-    Header header;
-    std::string id;
-    Mark mark;
     folded.reset_at = request.reset_at;
-    if (!(folded.journal = file.Open(store.journal, false)) &&
-        !(folded.journal = ReadHeader(file, header))) {
-      folded.reset_at = reset_in(header, Beyond{});
-      if (folded.reset_at && start_anew(file, header, *folded.reset_at, 0, id, mark)) {
-        put_anew();
+    bool ready = false;
+    {
+      JournalFile file;
+      Header header;
+      std::string id;
+      Mark mark;
+      if (!(folded.journal = file.Open(store.journal, false)) &&
+          !(folded.journal = ReadHeader(file, header))) {
+        folded.reset_at = reset_in(header, Beyond{});
+        ready = folded.reset_at && start_anew(file, header, *folded.reset_at, 0, id, mark);
       }
-      if (folded.reset_done) {
-        folded.reset_at.reset();
-      }
+    }
+    if (ready) {
+      put_anew();  // the journal read, its file closed
+    }
+    if (folded.reset_done) {
+      folded.reset_at.reset();
     }
   }
   if (store.own != nullptr) {

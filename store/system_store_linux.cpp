@@ -74,9 +74,10 @@ SystemStore OpenSystemStore(const std::filesystem::path& folder) {
 // --- The journal's file
 
 JournalFile::JournalFile(JournalFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)) {}
+    : path_(std::move(other.path_)), handle_(std::exchange(other.handle_, -1)) {}
 
 JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
+  std::swap(path_, other.path_);
   std::swap(handle_, other.handle_);
   return *this;
 }
@@ -93,6 +94,10 @@ void JournalFile::Close() {
 
 bool JournalFile::IsOpen() const {
   return handle_ >= 0;
+}
+
+void JournalFile::CloseKeepingLock() {
+  // The lock is the open file's own (flock), and a rename replaces a file that is open.
 }
 
 std::error_code JournalFile::Open(const std::filesystem::path& path, bool append) {
@@ -114,6 +119,7 @@ std::error_code JournalFile::Open(const std::filesystem::path& path, bool append
     return make_error_code(JournalError::kNotAFile);
   }
   handle_ = fd.release();
+  path_ = path;
   return {};
 }
 

@@ -105,10 +105,14 @@ SystemStore OpenSystemStore(const std::filesystem::path& folder) {
 // --- The journal's file
 
 JournalFile::JournalFile(JournalFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)) {}
+    : path_(std::move(other.path_)),
+      handle_(std::exchange(other.handle_, -1)),
+      lock_(std::exchange(other.lock_, -1)) {}
 
 JournalFile& JournalFile::operator=(JournalFile&& other) noexcept {
+  std::swap(path_, other.path_);
   std::swap(handle_, other.handle_);
+  std::swap(lock_, other.lock_);
   return *this;
 }
 
@@ -117,6 +121,13 @@ JournalFile::~JournalFile() {
 }
 
 void JournalFile::Close() {
+  CloseKeepingLock();
+  if (lock_ != -1) {
+    CloseHandle(Handle(std::exchange(lock_, -1)));  // lets go of the lock
+  }
+}
+
+void JournalFile::CloseKeepingLock() {
   if (handle_ != -1) {
     CloseHandle(Handle(std::exchange(handle_, -1)));
   }
@@ -144,6 +155,7 @@ std::error_code JournalFile::Open(const std::filesystem::path& path, bool append
     return LastError();
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  path_ = path;
   if (GetFileType(file) != FILE_TYPE_DISK) {
     Close();
     return make_error_code(JournalError::kNotAFile);
@@ -187,13 +199,19 @@ std::error_code JournalFile::Lock(std::chrono::milliseconds wait) {
   if (const std::error_code fault = Fault("journal lock")) {
     return fault;
   }
-  // The lock is a byte far past the end, so that it stops no reader of the journal.
-  OVERLAPPED beyond{};
-  beyond.Offset = 0xFFFFFFFF;
-  beyond.OffsetHigh = 0x7FFFFFFF;
+  // A file of its own beside the journal, so that the lock outlives the journal's handle: Windows
+  // replaces no file that is open, and a reset replaces the journal with the lock held.
+  std::filesystem::path name = path_;
+  name += ".lock";
+  const HANDLE lock = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (lock == INVALID_HANDLE_VALUE) {
+    return LastError();
+  }
+  lock_ = reinterpret_cast<std::intptr_t>(lock);
+  OVERLAPPED first{};
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (!LockFileEx(Handle(handle_), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                     &beyond)) {
+  while (!LockFileEx(lock, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &first)) {
     if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
       return LastError();
     }

@@ -130,8 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FiveBytes", REG_BINARY, {1, 2, 3, 4, 5}, true, std::nullopt},
         ReadCase{"Qword", REG_QWORD, {1, 0, 0, 0, 0, 0, 0, 0}, true, std::nullopt},
         ReadCase{"Empty", REG_DWORD, {}, true, std::nullopt},
-        ReadCase{"LongerThanAnyOfTheGames", REG_BINARY, std::vector<std::uint8_t>(100, 7), false,
+        // A fold's intent names every value it changes: read whole, though no number.
+        ReadCase{"AsLongAsAnIntent", REG_BINARY, std::vector<std::uint8_t>(2000, 7), true,
                  std::nullopt},
+        ReadCase{"LongerThanAnyOfTheGames", REG_BINARY, std::vector<std::uint8_t>(70000, 7),
+                 false, std::nullopt},
         ReadCase{"TextOfFourBytes", REG_SZ, {'7', 0, 0, 0}, false, std::nullopt},
         ReadCase{"ExpandableText", REG_EXPAND_SZ, {'7', 0, 0, 0}, false, std::nullopt},
         ReadCase{"MultiText", REG_MULTI_SZ, {0, 0, 0, 0}, false, std::nullopt}),
