@@ -450,6 +450,8 @@ Loaded Load(const PlayerStores& store, std::int64_t now, const EachLine& each_li
     loaded.unreadable = error;
     machine = Values();
   }
+  // A fold cut short between two values is read as the next writer will leave it.
+  Settle(machine);
   loaded.totals = TotalsOf(machine);
   ReadOptions(machine, loaded.options);
   Journal journal(store.journal);

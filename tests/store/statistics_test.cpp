@@ -894,5 +894,79 @@ INSTANTIATE_TEST_SUITE_P(
              (std::get<2>(info.param) ? "_WithAReset" : "");
     });
 
+
+// A kill at any step of a reset, or of the fold that carries it out: the next run finds the
+// reset in the journal, or nothing of it, and counts every tour once either way.
+TEST_P(StatisticsTest, AResetCutAtAnyStepIsCarriedOutOnceOrNotAtAll) {
+  int cuts = 0;
+  for (int k = 1;; ++k) {
+    const std::unique_ptr<TestStore> store = MakeTestStore(GetParam());
+    Store& machine = store->Key(kMachine);
+    {
+      Player a(*store, 0);
+      a.Load(machine);
+      a.Play("WL");
+      ASSERT_FALSE(a.Fold(machine).machine);
+      a.Play("T");
+      if (!CutAtStep(k, [&] {
+            (void)a.Reset(true);
+            (void)a.Fold(machine);
+          })) {
+        break;
+      }
+    }
+    ++cuts;
+    const std::string hit = FaultAt::Hit();
+    // The reset was asked for once its line was in the journal, or the journal started anew.
+    const std::string journal = ReadBytes(store->JournalPath(0));
+    const bool asked = journal.find("\nreset ") != std::string::npos;
+    Player next(*store, 0);  // the next run
+    next.Load(machine);
+    next.Play("W");
+    ASSERT_FALSE(next.Fold(machine).machine) << hit;
+    ASSERT_FALSE(next.Fold(machine).machine) << hit;
+    EXPECT_FALSE(next.ResetWaits()) << hit;
+    EXPECT_EQ(store->Totals(), Exactly(asked ? "W" : "WLTW")) << "cut at step " << k << ", " << hit;
+    const std::string after = ReadBytes(store->JournalPath(0));
+    int tours = 0;
+    for (std::size_t at = 0; (at = after.find("\ntour ", at)) != std::string::npos; ++at) {
+      ++tours;
+    }
+    EXPECT_EQ(tours, asked ? 1 : 4) << "the journal keeps the tours since the reset, " << hit;
+  }
+  EXPECT_GE(cuts, 10);
+}
+
+// An older version's numbers carried while every step of the carry and of its fold fails once:
+// carried once, whatever the next start finds.
+TEST_P(StatisticsTest, ACarryFailingAtAnyStepIsCarriedOnce) {
+  int faults = 0;
+  for (int k = 1;; ++k) {
+    const std::unique_ptr<TestStore> store = MakeTestStore(GetParam());
+    Store& machine = store->Key(kMachine);
+    store->Put(kMachine, kFive);
+    store->Put(0, kPendingOwn);
+    std::string hit;
+    {
+      Player a(*store, 0);
+      const FaultAt fault(k, std::make_error_code(std::errc::no_space_on_device));
+      a.Load(machine);
+      (void)a.Fold(machine);
+      hit = FaultAt::Hit();
+    }
+    if (hit.empty()) {
+      break;
+    }
+    ++faults;
+    for (int run = 0; run < 2; ++run) {
+      Player next(*store, 0);
+      EXPECT_EQ(next.Load(machine).totals, (Tally{8, 3, 2})) << hit << ", run " << run;
+      ASSERT_FALSE(next.Fold(machine).machine) << hit;
+    }
+    EXPECT_EQ(store->Totals(), (Tally{8, 3, 2})) << "fault at step " << k << ", " << hit;
+  }
+  EXPECT_GE(faults, 6);
+}
+
 }  // namespace
 }  // namespace zufta::store
