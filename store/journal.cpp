@@ -17,6 +17,14 @@ constexpr std::string_view kSuits = "SHDC";
 constexpr std::string_view kHeader = "Zufta journal 1 ";
 constexpr std::string_view kOutcomeWords[] = {"won", "lost", "tie"};
 
+// A journal's name as the game makes them (16 hex digits), or as another's may be: letters and
+// digits alone, since the name goes into the machine-wide file, which every player shares.
+bool IsJournalName(std::string_view id) {
+  return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
+}
+
 // The text up to `separator` (or all of it), taken off the front of `rest`.
 std::string_view Take(std::string_view& rest, char separator) {
   const std::size_t at = rest.find(separator);
@@ -175,7 +183,7 @@ bool ReadReset(std::string_view rest, JournalLine& read) {
       read.id = value;
     }
   }
-  return machine;
+  return machine && (read.id.empty() || IsJournalName(read.id));
 }
 
 }  // namespace
@@ -303,7 +311,7 @@ JournalLine ReadJournalLine(std::string_view line) {
   if (line.starts_with(kHeader)) {
     read.id = line.substr(kHeader.size());
     read.id = read.id.substr(0, read.id.find(' '));
-    read.kind = read.id.empty() ? JournalLine::Kind::kDamaged : JournalLine::Kind::kHeader;
+    read.kind = IsJournalName(read.id) ? JournalLine::Kind::kHeader : JournalLine::Kind::kDamaged;
     return read;
   }
   const std::string_view kind = Take(line, ' ');

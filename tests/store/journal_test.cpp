@@ -243,6 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"CarryOfNoNumber", "carry 2026-12-14T10:30:00Z tours=x wins=0 losses=1 from=x",
                  kDamaged},
         KindCase{"HeaderWithoutAName", "Zufta journal 1 ", kDamaged},
+        // The name goes into the file every player shares: letters and digits alone.
+        KindCase{"HeaderOfANameWithAQuote", "Zufta journal 1 5f0c\"=dword:1", kDamaged},
+        KindCase{"HeaderOfANameTooLong", "Zufta journal 1 0123456789012345678901234567890123456789"
+                                         "012345678901234567890123456789",
+                 kDamaged},
         KindCase{"WindowsLineEnd",
                  "tour 2026-12-14T10:31:07Z deal=1-2 you=6S,7S computer=8S,9S outcome=won\r",
                  kTour},
