@@ -563,6 +563,7 @@ Folded Fold(const PlayerStores& store, const FoldRequest& request) {
           }
           folded.moved = beyond.moved;
           folded.reset_at = folded.journal ? request.reset_at : reset_in(header, beyond);
+          folded.reset_journal = folded.journal ? request.reset_journal : header.id;
           std::string anew_id;
           Mark anew_mark;
           const bool reset = folded.reset_at &&

@@ -153,7 +153,8 @@ struct Folded {
   std::string kept_aside;    // what the machine-wide key could not read, kept under this name
   bool own_written = false;  // the check marks went to the player's own key instead
   bool moved = false;        // the journal did not hold what its mark says: taken by time
-  std::optional<std::uint64_t> reset_at;  // a reset still waits in the journal
+  std::optional<std::uint64_t> reset_at;  // a reset still waits in the journal...
+  std::string reset_journal;              // ...of this name
   bool reset_done = false;   // the journal has started anew
 };
 

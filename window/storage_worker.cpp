@@ -201,6 +201,11 @@ QString StorageWorker::Fold(bool last) {
   if (!folded.own) {
     own_carried_ = false;
   }
+  if (folded.reset_at && !folded.reset_done && !reset_at_) {
+    // Another copy's reset, found in the journal: carried out here if that copy does not.
+    reset_at_ = folded.reset_at;
+    reset_journal_ = folded.reset_journal;
+  }
   if (folded.reset_done) {
     reset_at_.reset();
     apart_at_reset_.reset();
