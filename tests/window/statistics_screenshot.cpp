@@ -18,8 +18,8 @@
 #include <string>
 
 #include "application.h"
-#include "file_store.h"
 #include "journal.h"
+#include "memory_store.h"
 #include "statistics.h"
 #include "language.h"
 #include "odds.h"
@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   store::SystemStore system{
-      std::make_unique<store::FileStore>(dir.filePath(QStringLiteral("none")).toStdString(),
-                                         store::kStatisticKey, store::FileStore::Kind::kShared),
+      std::make_unique<testing::MemoryStore>(),
       nullptr, dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
   // Five weeks of evenings, a few days off, 10 to 40 tours an evening, each evening a run of its
   // own; the last evening is this session.

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "contrast.h"
-#include "file_store.h"
 #include "journal.h"
+#include "memory_store.h"
 #include "statistics.h"
 #include "statistics_window.h"
 #include "window_fixture.h"
@@ -99,13 +99,12 @@ std::vector<TourRecord> EightTours() {
   };
 }
 
-// A player's journal in a folder of its own, the keeper over it (no machine-wide folder: the
-// machine's numbers are the hook's), and the window, with hooks that record.
+// A player's journal in a folder of its own, the keeper over it (the machine-wide key in memory:
+// the machine's numbers are the hook's), and the window, with hooks that record.
 struct Stats {
   QTemporaryDir dir;
   store::SystemStore system{
-      std::make_unique<store::FileStore>(dir.filePath(QStringLiteral("none")).toStdString(),
-                                         store::kStatisticKey, store::FileStore::Kind::kShared),
+      std::make_unique<testing::MemoryStore>(),
       nullptr, dir.filePath(QStringLiteral("Journal.txt")).toStdString()};
   StatisticsKeeper keeper{&system};
   bool may_write_machine = true;
