@@ -19,6 +19,8 @@ StatisticsKeeper::~StatisticsKeeper() {
     store::give_up_waiting = true;
     thread_.quit();
     thread_.wait();
+    // A keeper made after this one (a test's next window) waits for locks again.
+    store::give_up_waiting = false;
   }
 }
 

@@ -16,6 +16,7 @@
 
 using zufta::store::RegistryStore;
 using zufta::testing::BoxDismisser;
+using zufta::testing::PlayATour;
 using zufta::testing::RefusingStore;
 using zufta::window::TMainWindow;
 using StoredWindow = zufta::testing::Shown<>;
@@ -87,11 +88,6 @@ class TestStore {
   RegistryStore own_;
   zufta::store::SystemStore system_;
 };
-
-void PlayATour(TMainWindow& w) {
-  QTest::mouseClick(w.TC, Qt::LeftButton);
-  QTest::mouseClick(w.NM, Qt::LeftButton);
-}
 
 }  // namespace
 

@@ -22,6 +22,7 @@
 
 using zufta::testing::BoxDismisser;
 using zufta::testing::Holds;
+using zufta::testing::PlayATour;
 using zufta::testing::ReadBytes;
 using zufta::testing::RefusingStore;
 using zufta::testing::RegText;
@@ -99,16 +100,6 @@ class TempStore {
 
 // The first tour is lost, 15 against 16; the second won, 20 against 12, 19, 23.
 const std::vector<zufta::Card> kLostThenWon = {0, 3, 4, 9, 4, 13, 0, 9, 1, 7};
-
-// A take and a pass, and the wait for the outcome, which shows once the journal has the tour.
-void PlayATour(TMainWindow& w) {
-  QTest::mouseClick(w.TC, Qt::LeftButton);
-  QTest::mouseClick(w.NM, Qt::LeftButton);
-  if (!QTest::qWaitFor([&w] { return w.Engine().State().phase != zufta::Phase::Decided; },
-                       20000)) {
-    qFatal("the tour was never kept");
-  }
-}
 
 void PostClick(QWidget* widget) {
   const QPointF at = QRectF(widget->rect()).center();
