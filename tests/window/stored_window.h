@@ -2,9 +2,8 @@
 #pragma once
 
 // What the tests of the window over a store share: files read and written whole, the key's text,
-// a store that refuses, and a tour played to its kept outcome.
+// and a store that refuses.
 
-#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "main_window.h"
 #include "statistics.h"
 #include "store.h"
 
@@ -55,14 +53,5 @@ class RefusingStore final : public store::Store {
   std::unique_ptr<store::Store> inner_;
   std::error_code refusal_;
 };
-
-// A take and a pass, and the wait for the outcome, which shows once the journal has the tour.
-inline void PlayATour(window::TMainWindow& w) {
-  QTest::mouseClick(w.TC, Qt::LeftButton);
-  QTest::mouseClick(w.NM, Qt::LeftButton);
-  if (!QTest::qWaitFor([&w] { return w.Engine().State().phase != Phase::Decided; }, 20000)) {
-    qFatal("the tour was never kept");
-  }
-}
 
 }  // namespace zufta::testing

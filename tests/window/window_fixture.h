@@ -103,6 +103,15 @@ struct Shown {
 };
 using ShownWindow = Shown<>;
 
+// A take and a pass, and the wait for the outcome, which shows once the journal has the tour.
+inline void PlayATour(window::TMainWindow& w) {
+  QTest::mouseClick(w.TC, Qt::LeftButton);
+  QTest::mouseClick(w.NM, Qt::LeftButton);
+  if (!QTest::qWaitFor([&w] { return w.Engine().State().phase != Phase::Decided; }, 20000)) {
+    qFatal("the tour was never kept");
+  }
+}
+
 // The main of a Qt Test program over the window: the game's style, its application object with
 // the exception display, and the quieter platform warnings of the offscreen screen.
 template <class Test>
